@@ -1,0 +1,15 @@
+# The front door: every target hands over to CMake presets.
+.PHONY: build run test clean
+
+build:
+	cmake --preset release >/dev/null
+	cmake --build --preset release
+
+run: build
+	./build/schet
+
+test: build
+	ctest --preset release
+
+clean:
+	rm -rf build build-*

@@ -1,0 +1,13 @@
+// Character-set conversion of the POSIX back end, exposed for its tests.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Returns the name of the console's character set: the locale's (LC_CTYPE from the environment),
+// with a plain C or POSIX locale taken as UTF-8.
+std::string locale_codeset();
+
+// Returns `text` converted to `codeset`, each character that the set lacks written as "?".
+// An unknown codeset gives the text as UTF-8.
+std::string encode_text(const std::string& codeset, std::u16string_view text);

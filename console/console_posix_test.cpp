@@ -1,0 +1,86 @@
+#include "console/console_posix.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+TEST(EncodeText, WritesCyrillicInEachCharset) {
+  struct Case {
+    const char* codeset;
+    std::u16string text;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"UTF-8", u"Всё", "\xD0\x92\xD1\x81\xD1\x91"},
+      {"KOI8-R", u"Всё", "\xF7\xD3\xA3"},
+      {"CP1251", u"Всё", "\xC2\xF1\xB8"},
+      {"CP866", u"Всё", "\x82\xE1\xF1"},
+      // The Latin C of the menu's first word stays Latin in every set.
+      {"KOI8-R", u"Cложность", "C\xCC\xCF\xD6\xCE\xCF\xD3\xD4\xD8"},
+      {"CP1251", u" (ответ ", " (\xEE\xF2\xE2\xE5\xF2 "},
+      {"UTF-8", u"", ""},
+      {"KOI8-R", u"  \n\n", "  \n\n"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(encode_text(c.codeset, c.text), c.expected) << c.codeset;
+  }
+}
+
+TEST(EncodeText, WritesAQuestionMarkForEachCharacterTheSetLacks) {
+  EXPECT_EQ(encode_text("KOI8-R", u"a€b"), "a?b");
+  EXPECT_EQ(encode_text("ISO-8859-1", u"Да!"), "??!");
+  // A character outside the basic plane is one character, so one mark.
+  EXPECT_EQ(encode_text("KOI8-R", u"x\U0001F600y"), "x?y");
+  // A lone surrogate is no character at all; it too becomes a mark.
+  const char16_t lone[] = {u'x', 0xD800, u'y', 0};
+  EXPECT_EQ(encode_text("UTF-8", lone), "x?y");
+  const char16_t lone_at_end[] = {u'x', 0xD800, 0};
+  EXPECT_EQ(encode_text("UTF-8", lone_at_end), "x?");
+}
+
+TEST(EncodeText, ConvertsLongTextsWhole) {
+  const std::u16string long_text(5000, u'ж');
+  const std::string converted = encode_text("UTF-8", long_text);
+  ASSERT_EQ(converted.size(), 10000u);
+  EXPECT_EQ(converted.substr(9998), "\xD0\xB6");
+}
+
+// Runs locale_codeset with LC_ALL set to `locale`, restoring the environment afterwards.
+std::string codeset_in(const char* locale) {
+  const char* old = std::getenv("LC_ALL");
+  const std::string saved = old ? old : "";
+  setenv("LC_ALL", locale, 1);
+  std::string codeset = locale_codeset();
+  if (old) {
+    setenv("LC_ALL", saved.c_str(), 1);
+  } else {
+    unsetenv("LC_ALL");
+  }
+  std::setlocale(LC_CTYPE, "C");
+  return codeset;
+}
+
+TEST(LocaleCodeset, TakesThePlainCLocaleAsUtf8) {
+  EXPECT_EQ(codeset_in("C"), "UTF-8");
+  EXPECT_EQ(codeset_in("POSIX"), "UTF-8");
+}
+
+TEST(LocaleCodeset, FollowsARussianLocale) {
+  struct Case {
+    const char* locale;
+    const char* codeset;
+  };
+  for (const Case& c : {Case{"ru_RU.UTF-8", "UTF-8"}, Case{"ru_RU.KOI8-R", "KOI8-R"},
+                        Case{"ru_RU.CP1251", "CP1251"}}) {
+    if (std::setlocale(LC_CTYPE, c.locale) == nullptr) {
+      GTEST_SKIP() << c.locale << " is not installed (locale-gen makes it)";
+    }
+    EXPECT_EQ(codeset_in(c.locale), c.codeset);
+  }
+}
+
+}  // namespace

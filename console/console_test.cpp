@@ -1,0 +1,78 @@
+#include "console/console.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "tests/test_streams.h"
+
+namespace {
+
+std::string format_number(const char* format, std::int64_t value) {
+  std::FILE* stream = std::tmpfile();
+  print_console_number(stream, format, value);
+  std::string written = stream_contents(stream);
+  std::fclose(stream);
+  return written;
+}
+
+TEST(PrintConsoleNumber, WritesFormatsAsPrintfWould) {
+  struct Case {
+    const char* format;
+    std::int64_t value;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"%d", 0, "0"},
+      {"%d", 7, "7"},
+      {"%d", -7, "-7"},
+      {" (%d", 12, " (12"},
+      {"%d)", -2147483648LL, "-2147483648)"},
+      {"%d%%.\n", 66, "66%.\n"},
+      {"%d%%.\n", 100, "100%.\n"},
+      {"%d\n", 63, "63\n"},
+      {" %d / ", 81, " 81 / "},
+      {"%d", 140733193322495LL, "140733193322495"},
+      {"%d", std::numeric_limits<std::int64_t>::min(), "-9223372036854775808"},
+      {"no number", 5, "no number"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(format_number(c.format, c.value), c.expected) << c.format << " " << c.value;
+  }
+}
+
+TEST(ShouldUseColour, NeedsATerminalWithANamedTypeAndNoOptOut) {
+  struct Case {
+    bool is_terminal;
+    const char* term;
+    const char* no_color;
+    bool expected;
+  };
+  const Case cases[] = {
+      {true, "xterm-256color", nullptr, true},
+      {true, "linux", nullptr, true},
+      {false, "xterm", nullptr, false},  // a pipe or a file
+      {true, nullptr, nullptr, false},   // TERM unset
+      {true, "", nullptr, false},        // TERM set but empty
+      {true, "dumb", nullptr, false},
+      {true, "xterm", "1", false},
+      {true, "xterm", "", false},        // NO_COLOR counts as soon as it is set
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(should_use_colour(c.is_terminal, c.term, c.no_color), c.expected)
+        << c.is_terminal << " TERM=" << (c.term ? c.term : "(unset)")
+        << " NO_COLOR=" << (c.no_color ? c.no_color : "(unset)");
+  }
+}
+
+TEST(AnsiColourSequence, SetsTheWholeStateOnBlack) {
+  EXPECT_STREQ(ansi_colour_sequence(COLOUR_QUESTION), "\x1b[0;97;40m");
+  EXPECT_STREQ(ansi_colour_sequence(COLOUR_RIGHT), "\x1b[0;92;40m");
+  EXPECT_STREQ(ansi_colour_sequence(COLOUR_WRONG), "\x1b[0;91;40m");
+  EXPECT_STREQ(ansi_colour_sequence(COLOUR_DIM), "\x1b[0;90;40m");
+  EXPECT_STREQ(ansi_colour_sequence(0x07), "");
+}
+
+}  // namespace

@@ -1,0 +1,101 @@
+// The category menu and the question loop.
+//
+// Where this drill differs from a plain reading of its console ancestor, on purpose:
+// - The end of input is a way to stop, never a loop: in the menu it ends the prompt line, in the
+//   drill it ends the waiting question's line and reports the answers that no report has covered
+//   yet; either way the exit status is 0. A last line without a line feed is still an answer.
+// - A line of any length is one menu attempt or one answer; it is never split.
+// - Numbers beyond the 32-bit range saturate instead of wrapping, so "4294967300" is no 4.
+// - Seconds come from a monotonic clock, so a clock set back never makes them negative.
+#include "drill/drill.h"
+
+#include "drill/line_input.h"
+#include "drill/report.h"
+
+namespace {
+
+constexpr const char16_t* MENU[] = {
+    u"Cложность вопросов :\n",
+    u" 1  = Сложение 1-10\n",
+    u" 2  = Вычитание 1-10\n",
+    u" 4  = Сложение 10-100\n",
+    u" 8  = Вычитание 10-100\n",
+    u" 16  = Умножение\n",
+    u" 32  = Деление\n",
+    u" 63 = Всё сразу\n",
+    u"Можно группировать, например 4+8 = сложение и вычитание от 10 до 100\n",
+    u"Выберите сложность : ",
+};
+
+// Writes the verdict on one answer and the seconds it took, leaving the colour at COLOUR_DIM.
+void print_verdict(const DrillIo& io, bool right, std::int32_t expected, std::int64_t seconds) {
+  if (right) {
+    set_console_colour(io.console, COLOUR_RIGHT);
+    print_console_text(io.output, u" правельно");
+  } else {
+    set_console_colour(io.console, COLOUR_WRONG);
+    print_console_text(io.output, u" неправельно");
+    set_console_colour(io.console, COLOUR_DIM);
+    print_console_text(io.output, u" (ответ ");
+    print_console_number(io.output, "%d)", expected);
+  }
+  set_console_colour(io.console, COLOUR_DIM);
+  print_console_number(io.output, " (%d", seconds);
+  print_console_text(io.output, u" секунд)\n");
+}
+
+}  // namespace
+
+int choose_categories(const DrillIo& io) {
+  for (;;) {
+    for (const char16_t* text : MENU) print_console_text(io.output, text);
+    const LineValue line = read_line_value(io.input);
+    if (!line.read) {
+      print_console_text(io.output, u"\n");
+      return 0;
+    }
+    if (line.value > 0 && line.value <= ALL_CATEGORIES) return line.value;
+    print_console_text(io.output, u"Выберите число от 1 до ");
+    print_console_number(io.output, "%d\n", ALL_CATEGORIES);
+  }
+}
+
+int run_drill(const DrillIo& io, Tally& tally) {
+  const int mask = choose_categories(io);
+  if (mask == 0) return 0;
+  io.seed_random();
+
+  for (;;) {
+    set_console_colour(io.console, COLOUR_QUESTION);
+    const Question question = make_question(mask, io.draw, io.output);
+    const std::int64_t t0 = io.seconds();
+    const LineValue line = read_line_value(io.input);
+    const std::int64_t t1 = io.seconds();
+    const std::int32_t answered = tally.correct + tally.wrong;
+
+    if (!line.read) {
+      set_console_colour(io.console, COLOUR_DIM);
+      print_console_text(io.output, u"\n");
+      if (answered % REPORT_EVERY != 0) print_report(io.output, tally);
+      return 0;
+    }
+
+    tally.response_times[answered] = static_cast<std::int32_t>(t1 - t0);
+    const std::int32_t expected = expected_answer(question);
+    const bool right = line.value == expected;
+    if (right) {
+      ++tally.correct;
+    } else {
+      ++tally.wrong;
+    }
+    print_verdict(io, right, expected, tally.response_times[answered]);
+
+    const std::int32_t done = answered + 1;
+    if (done % REPORT_EVERY == 0 || done == MAX_QUESTIONS) print_report(io.output, tally);
+    if (done == MAX_QUESTIONS) break;
+  }
+
+  print_console_text(io.output, u"Всё! Конец! Нажмите ENTER для выхода\n\n");
+  std::getc(io.input);
+  return 0;
+}

@@ -1,0 +1,40 @@
+// The drill: the category menu and the question loop, with the run's tally.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+
+#include "console/console.h"
+#include "drill/question.h"
+
+// The drill ends after this many answers; also the size of the tally's time table.
+constexpr int MAX_QUESTIONS = 65535;
+// A report follows every answer whose number is a multiple of this.
+constexpr int REPORT_EVERY = 10;
+
+// The answers of a run: counts of right and wrong ones and the seconds each answer took, by
+// answer number from 0. Written only by the drill loop.
+struct Tally {
+  std::int32_t correct;
+  std::int32_t wrong;
+  std::int32_t response_times[MAX_QUESTIONS];
+};
+
+// What a drill runs on; main passes the real ones, tests their own.
+struct DrillIo {
+  std::FILE* input;
+  std::FILE* output;
+  ConsoleHandle console;                   // colour changes go here; null for none
+  std::function<void()> seed_random;       // called once, when the menu choice is accepted
+  Draw draw;                               // the random source, 0..32767
+  std::function<std::int64_t()> seconds;   // a monotonic clock in whole seconds
+};
+
+// Shows the category menu until a line reads as a mask 1..63 and returns it. Returns 0 when the
+// input ends first, after ending the menu's prompt line.
+int choose_categories(const DrillIo& io);
+
+// Runs a whole drill on `io`, recording into `tally` (which must be all zero), and returns the
+// exit status: 0 after the closing line and one character of input, and 0 at the end of input.
+int run_drill(const DrillIo& io, Tally& tally);

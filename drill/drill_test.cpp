@@ -1,0 +1,226 @@
+#include "drill/drill.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "drill/random.h"
+#include "drill/report.h"
+#include "drill/test_draws.h"
+#include "tests/test_streams.h"
+
+namespace {
+
+const std::string MENU =
+    "Cложность вопросов :\n"
+    " 1  = Сложение 1-10\n"
+    " 2  = Вычитание 1-10\n"
+    " 4  = Сложение 10-100\n"
+    " 8  = Вычитание 10-100\n"
+    " 16  = Умножение\n"
+    " 32  = Деление\n"
+    " 63 = Всё сразу\n"
+    "Можно группировать, например 4+8 = сложение и вычитание от 10 до 100\n"
+    "Выберите сложность : ";
+const std::string MENU_ERROR = "Выберите число от 1 до 63\n";
+
+// One drill run in memory.
+struct DrillRun {
+  std::string output;
+  int status = -1;
+  int seeded = 0;
+  std::unique_ptr<Tally> tally = std::make_unique<Tally>();
+};
+
+// Runs a drill on `input` with the random source `draw` and a clock that moves by the next of
+// `ticks` at every reading (0 when they run out). With `coloured`, colour changes go into the
+// output as escape sequences, as on a terminal.
+DrillRun run_in_memory(const std::string& input, Draw draw, std::vector<std::int64_t> ticks = {},
+                  bool coloured = false) {
+  DrillRun run;
+  std::FILE* in = input_stream(input);
+  std::FILE* out = std::tmpfile();
+  auto now = std::make_shared<std::int64_t>(1000);
+  auto next_tick = std::make_shared<std::size_t>(0);
+  const DrillIo io{
+      in,
+      out,
+      coloured ? static_cast<ConsoleHandle>(out) : nullptr,
+      [&run] { ++run.seeded; },
+      std::move(draw),
+      [now, next_tick, ticks] {
+        if (*next_tick < ticks.size()) *now += ticks[(*next_tick)++];
+        return *now;
+      },
+  };
+  run.status = run_drill(io, *run.tally);
+  run.output = stream_contents(out);
+  std::fclose(in);
+  std::fclose(out);
+  return run;
+}
+
+TEST(ChooseCategories, ShowsTheWholeMenuAgainAfterEveryValueOutside1To63) {
+  const DrillRun run = run_in_memory("0\n64\n-5\nabc\n\n4294967300\n4294967359\n12\n",
+                                scripted_draws({5, 0, 0}));
+  std::string expected = MENU;
+  for (int i = 0; i < 7; ++i) expected += MENU_ERROR + MENU;
+  // 12 is accepted: SUB_10_100 is tested first and hits; then the input ends.
+  expected += " 2 - 1 = \n";
+  EXPECT_EQ(run.output, expected);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.seeded, 1);
+}
+
+TEST(ChooseCategories, ReadsTheMaskFromTheStartOfTheLine) {
+  struct Case {
+    const char* line;
+    std::vector<int> draws;  // a question that only that mask can ask
+    const char* question;
+  };
+  const Case cases[] = {
+      {"4+8\n", {5, 0, 0}, " 10 + 10 = "},          // 4 alone
+      {"   63\n", {5, 0, 0}, " 1 / 1 = "},
+      {"63abc\n", {5, 0, 0}, " 1 / 1 = "},
+      {"+7\n", {1, 5, 0, 0}, " 2 - 1 = "},         // 4 misses, 2 hits
+      {"1", {5, 0, 0}, " 1 + 1 = "},               // a last line with no line feed
+  };
+  for (const Case& c : cases) {
+    const DrillRun run = run_in_memory(c.line, scripted_draws(c.draws));
+    EXPECT_EQ(run.output, MENU + c.question + "\n") << c.line;
+  }
+}
+
+TEST(ChooseCategories, EndsTheLineAndExitsAtTheEndOfInput) {
+  for (const char* input : {"", "0\n"}) {
+    const DrillRun run = run_in_memory(input, scripted_draws({}));
+    const std::string expected = std::string(input).empty() ? MENU + "\n"
+                                                            : MENU + MENU_ERROR + MENU + "\n";
+    EXPECT_EQ(run.output, expected);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.seeded, 0);
+  }
+}
+
+TEST(RunDrill, JudgesTimesAndColoursEachAnswer) {
+  // 3 * 7 answered right in 2 seconds, then 3 * 4 answered 13 in 5 seconds.
+  const DrillRun run = run_in_memory("16\n21\n13\n", scripted_draws({5, 2, 6, 5, 2, 3, 5, 2, 0}),
+                                {0, 2, 0, 5}, true);
+  const std::string white = "\x1b[0;97;40m", green = "\x1b[0;92;40m", red = "\x1b[0;91;40m",
+                    grey = "\x1b[0;90;40m";
+  EXPECT_EQ(run.output, MENU + white + "3 * 7 = " + green + " правельно" + grey +
+                            " (2 секунд)\n" + white + "3 * 4 = " + red + " неправельно" + grey +
+                            " (ответ 12)" + grey + " (5 секунд)\n" + white + "3 * 1 = " + grey +
+                            "\n" + "Правельных : 1. Неправельных : 1.\n"
+                                   "Процент праельных : 50%.\n"
+                                   "Времени ушло : 7 секунд. На один ответ : 3 секунды.\n\n");
+  EXPECT_EQ(run.tally->correct, 1);
+  EXPECT_EQ(run.tally->wrong, 1);
+  EXPECT_EQ(run.tally->response_times[0], 2);
+  EXPECT_EQ(run.tally->response_times[1], 5);
+}
+
+TEST(RunDrill, ReadsAnswersAsNumbersWhateverSurroundsThem) {
+  // Each question is 3 + 4; the answers read as 7, 7, 7, -7, 0, 0, 7.
+  std::vector<int> draws;
+  for (int i = 0; i < 8; ++i) draws.insert(draws.end(), {5, 2, 3});
+  const DrillRun run = run_in_memory("1\n 7\n7 apples\n+7\n-7\n\nseven\n" + std::string(100000, ' ') +
+                                    "7\n",
+                                scripted_draws(draws));
+  EXPECT_EQ(run.tally->correct, 4);
+  EXPECT_EQ(run.tally->wrong, 3);
+}
+
+// Answers every question of a seeded run from a copy of its random source: right where
+// `right(i)` holds for answer i, else off by one.
+std::string answers_for(int mask, std::uint32_t seed, int count, bool (*right)(int)) {
+  Random mirror;
+  seed_random(mirror, seed);
+  std::FILE* sink = std::tmpfile();
+  std::string input = std::to_string(mask) + "\n";
+  for (int i = 0; i < count; ++i) {
+    const Question q = make_question(mask, [&mirror] { return next_draw(mirror); }, sink);
+    input += std::to_string(expected_answer(q) + (right(i) ? 0 : 1)) + "\n";
+  }
+  std::fclose(sink);
+  return input;
+}
+
+Draw seeded_draws(std::uint32_t seed) {
+  auto random = std::make_shared<Random>();
+  seed_random(*random, seed);
+  return [random] { return next_draw(*random); };
+}
+
+// Returns the reports in `output`, as the lines between a time suffix and the next question.
+std::vector<std::string> reports_in(const std::string& output) {
+  std::vector<std::string> reports;
+  const std::string start = "Правельных : ";
+  for (std::size_t at = output.find(start); at != std::string::npos;
+       at = output.find(start, at + 1)) {
+    reports.push_back(output.substr(at, output.find("\n\n", at) + 2 - at));
+  }
+  return reports;
+}
+
+TEST(RunDrill, ReportsAfterEveryTenthAnswerAndTheLastThenCloses) {
+  constexpr std::uint32_t SEED = 7;
+  auto right = [](int i) { return i % 3 != 0; };
+  std::vector<std::int64_t> ticks;  // answer i takes i % 4 seconds
+  for (int i = 0; i < MAX_QUESTIONS; ++i) ticks.insert(ticks.end(), {0, i % 4});
+  const DrillRun run = run_in_memory(answers_for(63, SEED, MAX_QUESTIONS, right) + "\n",
+                                seeded_draws(SEED), ticks);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.tally->correct + run.tally->wrong, MAX_QUESTIONS);
+  EXPECT_EQ(run.tally->wrong, 21845);
+
+  const std::vector<std::string> reports = reports_in(run.output);
+  ASSERT_EQ(reports.size(), MAX_QUESTIONS / 10 + 1);
+  // The reports after answers 10, 20 and the last two, worked out by hand from the script.
+  EXPECT_EQ(reports[0],
+            "Правельных : 6. Неправельных : 4.\nПроцент праельных : 60%.\n"
+            "Времени ушло : 13 секунд. На один ответ : 1 секунды.\n\n");
+  EXPECT_EQ(reports[1],
+            "Правельных : 13. Неправельных : 7.\nПроцент праельных : 65%.\n"
+            "Времени ушло : 30 секунд. На один ответ : 1 секунды.\n\n");
+  EXPECT_EQ(reports[reports.size() - 2],
+            "Правельных : 43686. Неправельных : 21844.\nПроцент праельных : 66%.\n"
+            "Времени ушло : 98293 секунд. На один ответ : 1 секунды.\n\n");
+  EXPECT_EQ(reports.back(),
+            "Правельных : 43690. Неправельных : 21845.\nПроцент праельных : 66%.\n"
+            "Времени ушло : 98301 секунд. На один ответ : 1 секунды.\n\n");
+  const std::string closing = "Всё! Конец! Нажмите ENTER для выхода\n\n";
+  EXPECT_EQ(run.output.substr(run.output.size() - reports.back().size() - closing.size()),
+            reports.back() + closing);
+}
+
+TEST(RunDrill, ReportsOnlyTheAnswersNoReportCoveredAtTheEndOfInput) {
+  constexpr std::uint32_t SEED = 11;
+  auto all_right = [](int) { return true; };
+
+  // After 13 answers: the waiting question's line is ended, then a report of all 13.
+  const DrillRun thirteen = run_in_memory(answers_for(1, SEED, 13, all_right), seeded_draws(SEED));
+  EXPECT_EQ(thirteen.status, 0);
+  std::vector<std::string> reports = reports_in(thirteen.output);
+  ASSERT_EQ(reports.size(), 2u);
+  EXPECT_EQ(reports.back().substr(0, reports.back().find('\n')),
+            "Правельных : 13. Неправельных : 0.");
+  EXPECT_EQ(thirteen.output.substr(thirteen.output.size() - reports.back().size() - 3),
+            "= \n" + reports.back());
+
+  // After 20 answers the report of answer 20 covers them all: nothing is repeated.
+  const DrillRun twenty = run_in_memory(answers_for(1, SEED, 20, all_right), seeded_draws(SEED));
+  EXPECT_EQ(twenty.status, 0);
+  reports = reports_in(twenty.output);
+  ASSERT_EQ(reports.size(), 2u);
+  EXPECT_EQ(reports.back().substr(0, reports.back().find('\n')),
+            "Правельных : 20. Неправельных : 0.");
+  const std::string after_last = twenty.output.substr(twenty.output.rfind(reports.back()) +
+                                                      reports.back().size());
+  EXPECT_EQ(after_last.find('\n'), after_last.size() - 1) << "only the question's line follows";
+  EXPECT_EQ(after_last.substr(after_last.size() - 3), "= \n");
+}
+
+}  // namespace

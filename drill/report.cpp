@@ -1,0 +1,33 @@
+#include "drill/report.h"
+
+#include "console/console.h"
+
+ResponseTimes sum_response_times(const Tally& tally) {
+  const std::int32_t answered = tally.correct + tally.wrong;
+  // 64 bits hold the sum of any 65535 times, so it never overflows.
+  std::int64_t total = 0;
+  for (std::int32_t i = 0; i < answered; ++i) total += tally.response_times[i];
+  return {total, static_cast<std::int32_t>(total / answered)};
+}
+
+std::int32_t percent_correct(std::int32_t correct, std::int32_t answered) {
+  if (answered == 0) return 0;
+  // In whole numbers this is the floor of the exact quotient, as the counts are never negative.
+  return static_cast<std::int32_t>(std::int64_t{correct} * 100 / answered);
+}
+
+void print_report(std::FILE* out, const Tally& tally) {
+  const ResponseTimes times = sum_response_times(tally);
+  print_console_text(out, u"Правельных : ");
+  print_console_number(out, "%d. ", tally.correct);
+  print_console_text(out, u"Неправельных : ");
+  print_console_number(out, "%d.\n", tally.wrong);
+  print_console_text(out, u"Процент праельных : ");
+  print_console_number(out, "%d%%.\n", percent_correct(tally.correct, tally.correct + tally.wrong));
+  print_console_text(out, u"Времени ушло : ");
+  print_console_number(out, "%d", times.total);
+  print_console_text(out, u" секунд. ");
+  print_console_text(out, u"На один ответ : ");
+  print_console_number(out, "%d", times.average);
+  print_console_text(out, u" секунды.\n\n");
+}

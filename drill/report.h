@@ -1,0 +1,23 @@
+// The statistics report shown after every tenth answer and at the end.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+#include "drill/drill.h"
+
+// The total and the average of the seconds that the answers so far took.
+struct ResponseTimes {
+  std::int64_t total;
+  std::int32_t average;  // total / answers, truncated toward zero
+};
+
+// Returns the total and average time of the tally's answers; the tally holds at least one answer.
+ResponseTimes sum_response_times(const Tally& tally);
+
+// Returns the percentage of `correct` out of `answered`, rounded down; 0 when nothing was
+// answered.
+std::int32_t percent_correct(std::int32_t correct, std::int32_t answered);
+
+// Writes the three report lines and an empty line for the tally's answers to `out`.
+void print_report(std::FILE* out, const Tally& tally);

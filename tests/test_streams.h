@@ -1,0 +1,26 @@
+// Temporary streams for unit tests: input scripted from a string, output read back as one.
+// tmpfile works the same on every platform the tests run on.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+// Returns a stream that yields `text` and then the end of input. The caller closes it.
+inline std::FILE* input_stream(std::string_view text) {
+  std::FILE* stream = std::tmpfile();
+  std::fwrite(text.data(), 1, text.size(), stream);
+  std::rewind(stream);
+  return stream;
+}
+
+// Returns everything written to `stream` so far.
+inline std::string stream_contents(std::FILE* stream) {
+  std::fflush(stream);
+  const long size = std::ftell(stream);
+  std::string written(static_cast<std::size_t>(size), '\0');
+  std::rewind(stream);
+  written.resize(std::fread(written.data(), 1, written.size(), stream));
+  std::fseek(stream, 0, SEEK_END);
+  return written;
+}
