@@ -1,0 +1,191 @@
+"""The drill through pipes: what a script or a redirected run sees, byte for byte."""
+
+import random
+import unittest
+
+from schet_e2e import (CLOSING, MAX_QUESTIONS, MENU, MENU_ERROR, QUESTION, REPORT, VERDICT,
+                       answer, run_pipe)
+
+# The forms and ranges of each category: sign, leading blank, first and second number, answer.
+CATEGORIES = {
+    1: ("+", " ", (1, 9), (1, 9), (2, 18)),
+    2: ("-", " ", (2, 18), (1, 9), (1, 9)),
+    4: ("+", " ", (10, 98), (10, 98), (20, 196)),
+    8: ("-", " ", (2, 198), (1, 99), (1, 99)),
+    16: ("*", "", (1, 9), (1, 9), (1, 81)),
+    32: ("/", " ", (1, 81), (1, 9), (1, 9)),
+}
+
+
+def transcript(text):
+    """Splits the drill part of a transcript (after the accepted menu) into answers:
+    (blank, first, sign, second, verdict match) for each, and the text left after the last."""
+    answers = []
+    at = 0
+    while True:
+        question = QUESTION.match(text, at)
+        if not question:
+            return answers, text[at:]
+        verdict = VERDICT.match(text, question.end())
+        if not verdict:
+            return answers, text[at:]
+        answers.append((question.group(1), int(question.group(2)), question.group(3),
+                        int(question.group(4)), verdict))
+        at = verdict.end()
+        report = REPORT.match(text, at)
+        if report:
+            at = report.end()
+
+
+class Menu(unittest.TestCase):
+    def test_menu_is_shown_byte_for_byte_in_each_charset(self):
+        for lang, codeset in (("C", "utf-8"), ("ru_RU.UTF-8", "utf-8"),
+                              ("ru_RU.KOI8-R", "koi8-r"), ("ru_RU.CP1251", "cp1251")):
+            with self.subTest(lang=lang):
+                out, status = run_pipe("", LANG=lang)
+                self.assertEqual(out, (MENU + "\n").encode(codeset))
+                self.assertEqual(status, 0)
+
+    def test_every_value_outside_1_to_63_shows_the_error_and_the_whole_menu_again(self):
+        bad = ["0", "64", "-5", "abc", "", "4294967300", "4294967359", "99999999999999999999",
+               "--5", "+-5", " \t", "Шесть"]
+        out, status = run_pipe("\n".join(bad) + "\n")
+        self.assertEqual(out.decode(), MENU + (MENU_ERROR + MENU) * len(bad) + "\n")
+        self.assertEqual(status, 0)
+
+    def test_a_valid_mask_is_read_from_the_start_of_the_line(self):
+        # What each line selects shows in the questions: the signs asked, and for sums whether
+        # their numbers are small (1..9) or two-digit (10..98).
+        cases = {"4+8": {"+10"}, "12": {"+10", "-"}, "   63": {"+1", "+10", "-", "*", "/"},
+                 "63abc": {"+1", "+10", "-", "*", "/"}, "+7": {"+1", "+10", "-"}, "1": {"+1"},
+                 "32\r": {"/"}}
+        for line, wanted in cases.items():
+            with self.subTest(line=line):
+                out, status = run_pipe(line + "\n" + "0\n" * 400)
+                self.assertEqual(status, 0)
+                text = out.decode()
+                self.assertTrue(text.startswith(MENU))
+                answers, _ = transcript(text[len(MENU):])
+                self.assertEqual(len(answers), 400)
+                kinds = {sign + ("1" if first < 10 else "10") if sign == "+" else sign
+                         for _, first, sign, _, _ in answers}
+                self.assertEqual(kinds, wanted)
+
+    def test_a_menu_line_of_any_length_is_one_attempt(self):
+        out, status = run_pipe("16" + "x" * 1_000_000 + "\n" + "0" * 2000 + "5\n")
+        text = out.decode()
+        self.assertEqual(status, 0)
+        self.assertTrue(text.startswith(MENU))
+        answers, _ = transcript(text[len(MENU):])
+        self.assertEqual(len(answers), 1)
+        self.assertEqual(answers[0][2], "*")
+
+
+class Drill(unittest.TestCase):
+    def test_each_category_alone_keeps_its_form_and_ranges_and_is_judged_right(self):
+        rng = random.Random(5)
+        for code, (sign, blank, first_range, second_range, answer_range) in CATEGORIES.items():
+            with self.subTest(category=code):
+                lines = [str(rng.randint(answer_range[0], answer_range[1])) for _ in range(600)]
+                out, status = run_pipe(f"{code}\n" + "\n".join(lines) + "\n")
+                self.assertEqual(status, 0)
+                text = out.decode()
+                answers, rest = transcript(text[len(MENU):])
+                self.assertEqual(len(answers), 600)
+                for (b, first, s, second, verdict), line in zip(answers, lines):
+                    self.assertEqual((b, s), (blank, sign))
+                    self.assertTrue(first_range[0] <= first <= first_range[1], first)
+                    self.assertTrue(second_range[0] <= second <= second_range[1], second)
+                    right = answer(first, sign, second)
+                    self.assertTrue(answer_range[0] <= right <= answer_range[1], right)
+                    if sign == "/":
+                        self.assertEqual(first % second, 0)
+                    if int(line) == right:
+                        self.assertEqual(verdict.group(1), "правельно")
+                    else:
+                        self.assertEqual(int(verdict.group(2)), right)
+                    self.assertEqual(verdict.group(3), "0")
+                self.assertRegex(rest, r"^ ?\d+ [-+*/] \d+ = \n$")
+                self.assertNotIn(b"\x1b", out)
+
+    def test_answers_are_read_as_numbers_whatever_surrounds_them(self):
+        # Small subtraction alone, every answer 5 in some dress: right exactly where the question's
+        # answer is 5 and the line reads as 5.
+        variants = [("5", True), (" 5", True), ("\t\v5", True), ("5abc", True), ("+5", True),
+                    ("5 5", True), ("5\r", True), ("05", True), ("5" + " " * 300_000, True),
+                    ("-5", False), ("", False), ("x5", False), ("--5", False), ("+-5", False),
+                    ("5" * 30, False), ("\u04355", False)]
+        rng = random.Random(9)
+        lines = [rng.choice(variants) for _ in range(900)]
+        out, status = run_pipe("2\n" + "\n".join(line for line, _ in lines) + "\n")
+        self.assertEqual(status, 0)
+        answers, _ = transcript(out.decode()[len(MENU):])
+        self.assertEqual(len(answers), len(lines))
+        rights = 0
+        for (_, first, _, second, verdict), (line, reads_as_5) in zip(answers, lines):
+            right = first - second == 5 and reads_as_5
+            rights += right
+            self.assertEqual(verdict.group(1) == "правельно", right, (line[:10], first, second))
+        self.assertGreater(rights, 20)
+
+    def test_end_of_input_ends_the_waiting_question_and_reports_what_is_not_covered(self):
+        for answers_given, lines in ((0, ""), (13, "1\n" * 13), (20, "1\n" * 20),
+                                     (7, "1\n" * 6 + "1")):
+            with self.subTest(answers=answers_given):
+                out, status = run_pipe("63\n" + lines)
+                self.assertEqual(status, 0)
+                text = out.decode()[len(MENU):]
+                answers, rest = transcript(text)
+                self.assertEqual(len(answers), answers_given)
+                reports = REPORT.findall(text)
+                self.assertEqual(len(reports), (answers_given + 9) // 10)
+                if answers_given % 10:
+                    self.assertRegex(rest, r"^ ?\d+ [-+*/] \d+ = \n" + REPORT.pattern + "$")
+                    self.assertEqual(int(reports[-1][0]) + int(reports[-1][1]), answers_given)
+                else:
+                    self.assertRegex(rest, r"^ ?\d+ [-+*/] \d+ = \n$")
+
+    def test_a_full_run_reports_every_tenth_answer_and_closes(self):
+        rng = random.Random(1)
+        lines = "".join(f"{rng.randint(1, 20)}\n" for _ in range(MAX_QUESTIONS))
+        out, status = run_pipe("63\n" + lines + "\n", timeout=120)
+        self.assertEqual(status, 0)
+        text = out.decode()
+        self.assertTrue(text.startswith(MENU))
+        at = len(MENU)
+        right = wrong = seconds = 0
+        reports = 0
+        while True:
+            question = QUESTION.match(text, at)
+            if not question:
+                break
+            verdict = VERDICT.match(text, question.end())
+            self.assertIsNotNone(verdict, text[at:at + 200])
+            if verdict.group(1) == "правельно":
+                right += 1
+            else:
+                wrong += 1
+                first, sign, second = (int(question.group(2)), question.group(3),
+                                       int(question.group(4)))
+                self.assertEqual(int(verdict.group(2)), answer(first, sign, second))
+            seconds += int(verdict.group(3))
+            at = verdict.end()
+            report = REPORT.match(text, at)
+            n = right + wrong
+            if n % 10 == 0 or n == MAX_QUESTIONS:
+                self.assertIsNotNone(report, f"no report after answer {n}")
+                reports += 1
+                self.assertEqual([int(g) for g in report.groups()],
+                                 [right, wrong, right * 100 // n, seconds, int(seconds / n)])
+                at = report.end()
+            else:
+                self.assertIsNone(report, f"a report after answer {n}")
+        self.assertEqual(right + wrong, MAX_QUESTIONS)
+        self.assertEqual(reports, 6554)
+        self.assertGreater(right, 0)
+        self.assertGreater(wrong, 0)
+        self.assertEqual(text[at:], CLOSING)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,130 @@
+"""Shared helpers of the end-to-end tests: run the real binary through a pipe or a terminal."""
+
+import os
+import pty
+import re
+import select
+import subprocess
+import time
+
+SCHET = os.environ.get("SCHET", os.path.join(os.path.dirname(__file__), "..", "build", "schet"))
+
+MENU = (
+    "Cложность вопросов :\n"
+    " 1  = Сложение 1-10\n"
+    " 2  = Вычитание 1-10\n"
+    " 4  = Сложение 10-100\n"
+    " 8  = Вычитание 10-100\n"
+    " 16  = Умножение\n"
+    " 32  = Деление\n"
+    " 63 = Всё сразу\n"
+    "Можно группировать, например 4+8 = сложение и вычитание от 10 до 100\n"
+    "Выберите сложность : "
+)
+MENU_ERROR = "Выберите число от 1 до 63\n"
+CLOSING = "Всё! Конец! Нажмите ENTER для выхода\n\n"
+MAX_QUESTIONS = 65535
+
+# A question, the learner's line not included: its two numbers and its sign.
+QUESTION = re.compile(r"( ?)(\d+) ([-+*/]) (\d+) = ")
+# A verdict line, from the question's end to its line feed.
+VERDICT = re.compile(r" (правельно|неправельно \(ответ (-?\d+)\)) \((-?\d+) секунд\)\n")
+REPORT = re.compile(
+    r"Правельных : (\d+)\. Неправельных : (\d+)\.\n"
+    r"Процент праельных : (\d+)%\.\n"
+    r"Времени ушло : (-?\d+) секунд\. На один ответ : (-?\d+) секунды\.\n\n"
+)
+
+
+def environment(**overrides):
+    """The environment of a run: the caller's, in the C locale unless told otherwise."""
+    env = {k: v for k, v in os.environ.items() if not k.startswith("LC_")}
+    env["LANG"] = "C"
+    env.pop("NO_COLOR", None)
+    for key, value in overrides.items():
+        if value is None:
+            env.pop(key, None)
+        else:
+            env[key] = value
+    return env
+
+
+def run_pipe(stdin, timeout=60, **env):
+    """Runs the drill with `stdin` (str or bytes) on a pipe; returns (stdout bytes, exit status)."""
+    if isinstance(stdin, str):
+        stdin = stdin.encode()
+    done = subprocess.run(
+        [SCHET], input=stdin, stdout=subprocess.PIPE, env=environment(**env), timeout=timeout
+    )
+    return done.stdout, done.returncode
+
+
+def answer(first, sign, second):
+    """The right answer to a question as shown."""
+    if sign == "+":
+        return first + second
+    if sign == "-":
+        return first - second
+    if sign == "*":
+        return first * second
+    return first // second
+
+
+class Terminal:
+    """The drill on a pseudo-terminal, as a learner at a keyboard sees it."""
+
+    def __init__(self, **env):
+        env.setdefault("TERM", "xterm-256color")
+        self.pid, self.fd = pty.fork()
+        if self.pid == 0:
+            try:
+                os.execve(SCHET, [SCHET], environment(**env))
+            finally:
+                os._exit(127)
+        self.screen = b""
+
+    def read_until(self, pattern, timeout=10):
+        """Reads until the bytes so far match `pattern` (a bytes regex); returns the match."""
+        deadline = time.monotonic() + timeout
+        regex = re.compile(pattern, re.S)
+        while True:
+            found = regex.search(self.screen)
+            if found:
+                return found
+            left = deadline - time.monotonic()
+            if left <= 0:
+                raise AssertionError(f"timed out waiting for {pattern!r}; screen: {self.screen!r}")
+            ready, _, _ = select.select([self.fd], [], [], left)
+            if ready:
+                try:
+                    chunk = os.read(self.fd, 65536)
+                except OSError:
+                    chunk = b""
+                if not chunk:
+                    raise AssertionError(f"output ended before {pattern!r}; screen: {self.screen!r}")
+                self.screen += chunk
+
+    def type(self, text):
+        os.write(self.fd, text.encode() if isinstance(text, str) else text)
+
+    def finish(self, timeout=10):
+        """Reads what is left and returns the exit status."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            ready, _, _ = select.select([self.fd], [], [], 0.1)
+            if ready:
+                try:
+                    chunk = os.read(self.fd, 65536)
+                except OSError:
+                    chunk = b""
+                if chunk:
+                    self.screen += chunk
+                    continue
+            pid, status = os.waitpid(self.pid, os.WNOHANG)
+            if pid:
+                os.close(self.fd)
+                return os.waitstatus_to_exitcode(status)
+        os.kill(self.pid, 9)
+        os.waitpid(self.pid, 0)
+        os.close(self.fd)
+        raise AssertionError(f"the drill did not end; screen: {self.screen!r}")
