@@ -34,7 +34,8 @@ ConsoleHandle get_console_handle();
 void set_console_colour(ConsoleHandle console, Colour colour);
 
 // Writes a constant NUL-terminated text, converted to the console's character set, to `stream`.
-// A character that the set lacks is written as "?".
+// A character that the set lacks is written as "?". The text must stay unchanged for the whole
+// run, as the program's texts do: its conversion may be kept and reused.
 void print_console_text(std::FILE* stream, const char16_t* text);
 
 // Writes `value` to `stream` through `format`, an ASCII printf-style format whose only

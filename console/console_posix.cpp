@@ -8,6 +8,7 @@
 #include <langinfo.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <clocale>
@@ -22,21 +23,70 @@ namespace {
 // The codeset standard output is written in, chosen once at start-up.
 std::string output_codeset = "UTF-8";
 
+// The program's texts are constants, so each is converted once and its bytes kept, keyed by
+// the text's address. The table is a little larger than the set of texts the program shows.
+struct ConvertedText {
+  const char16_t* text;
+  std::string bytes;
+};
+std::array<ConvertedText, 64> converted_texts;
+std::size_t converted_count = 0;
+
+// Returns the bytes of `text` in the output codeset, converting it on its first use.
+const std::string& converted(const char16_t* text) {
+  for (std::size_t i = 0; i < converted_count; ++i) {
+    if (converted_texts[i].text == text) return converted_texts[i].bytes;
+  }
+  // When the table is full, the last slot is reused: correct, only slower.
+  ConvertedText& slot = converted_texts[std::min(converted_count, converted_texts.size() - 1)];
+  converted_count = std::min(converted_count + 1, converted_texts.size());
+  slot = {text, encode_text(output_codeset, std::u16string_view(text))};
+  return slot.bytes;
+}
+
 // The name iconv knows our char16_t texts by: UTF-16 in the machine's byte order.
 const char* utf16_name() {
   const char16_t probe = 1;
   return *reinterpret_cast<const unsigned char*>(&probe) == 1 ? "UTF-16LE" : "UTF-16BE";
 }
 
-// The standard streams' buffers; 512 bytes each, as on the console of the original platform.
+// The standard streams' buffers, 512 bytes each.
 char input_buffer[512];
 char output_buffer[512];
 
+// Returns true when `codeset` names UTF-8, in any of the spellings locales use.
+bool is_utf8(std::string_view codeset) {
+  std::string folded;
+  for (char c : codeset) {
+    if (c != '-' && c != '_') folded.push_back(static_cast<char>(c | 0x20));
+  }
+  return folded == "utf8";
+}
+
 }  // namespace
 
+std::string codeset_of_locale_name(std::string_view name) {
+  if (name.empty() || name == "C" || name == "POSIX") return "UTF-8";
+  const std::size_t dot = name.find('.');
+  if (dot == std::string_view::npos) return "";
+  const std::string_view codeset = name.substr(dot + 1, name.find('@', dot) - dot - 1);
+  return is_utf8(codeset) ? "UTF-8" : "";
+}
+
 std::string locale_codeset() {
+  // The locale in force for LC_CTYPE is named by the first of these that is set and not empty.
+  const char* name = nullptr;
+  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    name = std::getenv(variable);
+    if (name != nullptr && name[0] != '\0') break;
+  }
+  // Where the name settles the question, the locale is not loaded: that saves the start-up half a
+  // megabyte of memory, and the answer is the same.
+  std::string codeset = codeset_of_locale_name(name != nullptr ? name : "");
+  if (!codeset.empty()) return codeset;
+
   std::setlocale(LC_CTYPE, "");
-  std::string codeset = nl_langinfo(CODESET);
+  codeset = nl_langinfo(CODESET);
   // glibc names the C locale's set ANSI_X3.4-1968, others say US-ASCII; today's terminals in such
   // a locale are UTF-8 in practice, and ASCII cannot show a single word of ours.
   if (codeset.empty() || codeset == "ANSI_X3.4-1968" || codeset == "US-ASCII" ||
@@ -46,11 +96,53 @@ std::string locale_codeset() {
   return codeset;
 }
 
+namespace {
+
+// Appends `text` to `out` in UTF-8, a lone surrogate written as "?".
+void append_utf8(std::u16string_view text, std::string& out) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char32_t c = text[i];
+    if (c >= 0xD800 && c <= 0xDFFF) {
+      const bool pair = c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+                        text[i + 1] <= 0xDFFF;
+      if (!pair) {
+        out.push_back('?');
+        continue;
+      }
+      c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+    }
+    if (c < 0x80) {
+      out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+      out.push_back(static_cast<char>(0xC0 | c >> 6));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+      out.push_back(static_cast<char>(0xE0 | c >> 12));
+      out.push_back(static_cast<char>(0x80 | (c >> 6 & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+      out.push_back(static_cast<char>(0xF0 | c >> 18));
+      out.push_back(static_cast<char>(0x80 | (c >> 12 & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (c >> 6 & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+  }
+}
+
+}  // namespace
+
 std::string encode_text(const std::string& codeset, std::u16string_view text) {
   std::string result;
+  // UTF-8, the usual case, needs no conversion module loaded.
+  if (is_utf8(codeset)) {
+    append_utf8(text, result);
+    return result;
+  }
   iconv_t converter = iconv_open(codeset.c_str(), utf16_name());
-  if (converter == reinterpret_cast<iconv_t>(-1)) converter = iconv_open("UTF-8", utf16_name());
-  if (converter == reinterpret_cast<iconv_t>(-1)) return result;
+  if (converter == reinterpret_cast<iconv_t>(-1)) {
+    append_utf8(text, result);
+    return result;
+  }
 
   char* in = const_cast<char*>(reinterpret_cast<const char*>(text.data()));
   std::size_t in_left = text.size() * sizeof(char16_t);
@@ -88,6 +180,7 @@ void set_up_standard_streams() {
     std::setvbuf(stdout, output_buffer, _IOFBF, sizeof output_buffer);
   }
   output_codeset = locale_codeset();
+  converted_count = 0;
 }
 
 ConsoleHandle get_console_handle() {
@@ -103,6 +196,6 @@ void set_console_colour(ConsoleHandle console, Colour colour) {
 }
 
 void print_console_text(std::FILE* stream, const char16_t* text) {
-  const std::string bytes = encode_text(output_codeset, std::u16string_view(text));
+  const std::string& bytes = converted(text);
   std::fwrite(bytes.data(), 1, bytes.size(), stream);
 }

@@ -32,7 +32,7 @@ TEST(EncodeText, WritesCyrillicInEachCharset) {
 
 TEST(EncodeText, WritesAQuestionMarkForEachCharacterTheSetLacks) {
   EXPECT_EQ(encode_text("KOI8-R", u"a€b"), "a?b");
-  EXPECT_EQ(encode_text("ISO-8859-1", u"Да!"), "??!");
+  EXPECT_EQ(encode_text("ISO-8859-1", u"Да!"), "??" "!");
   // A character outside the basic plane is one character, so one mark.
   EXPECT_EQ(encode_text("KOI8-R", u"x\U0001F600y"), "x?y");
   // A lone surrogate is no character at all; it too becomes a mark.
@@ -47,6 +47,22 @@ TEST(EncodeText, ConvertsLongTextsWhole) {
   const std::string converted = encode_text("UTF-8", long_text);
   ASSERT_EQ(converted.size(), 10000u);
   EXPECT_EQ(converted.substr(9998), "\xD0\xB6");
+}
+
+TEST(CodesetOfLocaleName, SettlesUtf8AndTheCLocaleWithoutLoadingAnything) {
+  struct Case {
+    const char* name;
+    const char* codeset;
+  };
+  const Case cases[] = {
+      {"", "UTF-8"},           {"C", "UTF-8"},          {"POSIX", "UTF-8"},
+      {"C.UTF-8", "UTF-8"},    {"ru_RU.UTF-8", "UTF-8"}, {"ru_RU.utf8", "UTF-8"},
+      {"en_GB.UTF-8@euro", "UTF-8"},
+      // These need the locale itself to tell.
+      {"ru_RU.KOI8-R", ""},    {"ru_RU.CP1251", ""},     {"ru_RU", ""},
+      {"ru_RU@cyrillic", ""},  {"ru_RU.UTF-16", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(codeset_of_locale_name(c.name), c.codeset) << c.name;
 }
 
 // Runs locale_codeset with LC_ALL set to `locale`, restoring the environment afterwards.

@@ -46,6 +46,17 @@ void print_verdict(const DrillIo& io, bool right, std::int32_t expected, std::in
 
 }  // namespace
 
+void record_answer(Tally& tally, bool right, std::int32_t seconds) {
+  // The time is stored before either count moves, at the index of the answers before this one.
+  tally.response_times[tally.correct + tally.wrong] = seconds;
+  tally.total_seconds += seconds;
+  if (right) {
+    ++tally.correct;
+  } else {
+    ++tally.wrong;
+  }
+}
+
 int choose_categories(const DrillIo& io) {
   for (;;) {
     for (const char16_t* text : MENU) print_console_text(io.output, text);
@@ -80,15 +91,11 @@ int run_drill(const DrillIo& io, Tally& tally) {
       return 0;
     }
 
-    tally.response_times[answered] = static_cast<std::int32_t>(t1 - t0);
+    const auto seconds = static_cast<std::int32_t>(t1 - t0);
     const std::int32_t expected = expected_answer(question);
     const bool right = line.value == expected;
-    if (right) {
-      ++tally.correct;
-    } else {
-      ++tally.wrong;
-    }
-    print_verdict(io, right, expected, tally.response_times[answered]);
+    record_answer(tally, right, seconds);
+    print_verdict(io, right, expected, seconds);
 
     const std::int32_t done = answered + 1;
     if (done % REPORT_EVERY == 0 || done == MAX_QUESTIONS) print_report(io.output, tally);

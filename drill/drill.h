@@ -14,12 +14,18 @@ constexpr int MAX_QUESTIONS = 65535;
 constexpr int REPORT_EVERY = 10;
 
 // The answers of a run: counts of right and wrong ones and the seconds each answer took, by
-// answer number from 0. Written only by the drill loop.
+// answer number from 0. Written only through record_answer.
 struct Tally {
   std::int32_t correct;
   std::int32_t wrong;
   std::int32_t response_times[MAX_QUESTIONS];
+  // The sum of the times recorded so far, so that a report need not add them all up again.
+  std::int64_t total_seconds;
 };
+
+// Records one more answer, right or wrong, that took `seconds`. The tally must hold fewer than
+// MAX_QUESTIONS answers.
+void record_answer(Tally& tally, bool right, std::int32_t seconds);
 
 // What a drill runs on; main passes the real ones, tests their own.
 struct DrillIo {

@@ -3,11 +3,10 @@
 #include "console/console.h"
 
 ResponseTimes sum_response_times(const Tally& tally) {
+  // The total is kept in 64 bits as the answers are recorded: it holds the sum of any 65535
+  // times without overflow, and a report costs the same after answer 10 as after 65530.
   const std::int32_t answered = tally.correct + tally.wrong;
-  // 64 bits hold the sum of any 65535 times, so it never overflows.
-  std::int64_t total = 0;
-  for (std::int32_t i = 0; i < answered; ++i) total += tally.response_times[i];
-  return {total, static_cast<std::int32_t>(total / answered)};
+  return {tally.total_seconds, static_cast<std::int32_t>(tally.total_seconds / answered)};
 }
 
 std::int32_t percent_correct(std::int32_t correct, std::int32_t answered) {

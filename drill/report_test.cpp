@@ -9,12 +9,12 @@
 
 namespace {
 
-// Returns a tally whose answers took `times` seconds, `correct` of them right.
+// Returns a tally whose answers took `times` seconds, the first `correct` of them right.
 std::unique_ptr<Tally> tally_of(std::int32_t correct, const std::vector<std::int32_t>& times) {
   auto tally = std::make_unique<Tally>();
-  tally->correct = correct;
-  tally->wrong = static_cast<std::int32_t>(times.size()) - correct;
-  for (std::size_t i = 0; i < times.size(); ++i) tally->response_times[i] = times[i];
+  for (std::size_t i = 0; i < times.size(); ++i) {
+    record_answer(*tally, static_cast<std::int32_t>(i) < correct, times[i]);
+  }
   return tally;
 }
 
@@ -54,14 +54,21 @@ TEST(SumResponseTimes, AddsEveryAnswerSoFarAndAveragesTowardZero) {
   }
 }
 
-TEST(SumResponseTimes, NeverOverflowsAndIgnoresSlotsNotYetAnswered) {
+TEST(SumResponseTimes, NeverOverflows) {
   auto tally = tally_of(0, std::vector<std::int32_t>(MAX_QUESTIONS, 2147483647));
   const ResponseTimes all = sum_response_times(*tally);
   EXPECT_EQ(all.total, std::int64_t{2147483647} * MAX_QUESTIONS);
   EXPECT_EQ(all.average, 2147483647);
+}
 
-  tally->wrong = 3;  // only the first three count
-  EXPECT_EQ(sum_response_times(*tally).total, std::int64_t{2147483647} * 3);
+TEST(RecordAnswer, StoresEachTimeByAnswerNumberWhateverTheVerdict) {
+  const std::vector<std::int32_t> times = {4, 0, -3, 9, 2};
+  auto tally = tally_of(2, times);
+  EXPECT_EQ(tally->correct, 2);
+  EXPECT_EQ(tally->wrong, 3);
+  for (std::size_t i = 0; i < times.size(); ++i) EXPECT_EQ(tally->response_times[i], times[i]);
+  EXPECT_EQ(tally->response_times[times.size()], 0) << "a slot not yet answered stays zero";
+  EXPECT_EQ(sum_response_times(*tally).total, 12);
 }
 
 TEST(PrintReport, WritesTheThreeLinesAndAnEmptyOne) {
