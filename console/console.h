@@ -39,8 +39,18 @@ void set_console_colour(ConsoleHandle console, Colour colour);
 void print_console_text(std::FILE* stream, const char16_t* text);
 
 // Writes `value` to `stream` through `format`, an ASCII printf-style format whose only
-// conversions are "%d" (the value in decimal) and "%%" (a percent sign).
-void print_console_number(std::FILE* stream, const char* format, std::int64_t value);
+// conversions are "%d" (a value in decimal) and "%%" (a percent sign). A second "%d" takes
+// `second_value`.
+void print_console_number(std::FILE* stream, const char* format, std::int64_t value,
+                          std::int64_t second_value = 0);
+
+// Passes everything written so far on to its stream. Output is gathered in the console's own
+// buffer; call this before the program ends and before closing a stream written to.
+void flush_console_output();
+
+// Puts all that is written to the console on its screen before the program waits for input, so
+// that a question shows while the learner thinks. Output to a file or a pipe stays gathered.
+void flush_console_before_input();
 
 // The two helpers below serve the POSIX back end and are pure, so that they can be tested on every
 // platform.

@@ -2,33 +2,80 @@
 #include <cstring>
 
 #include "console/console.h"
+#include "console/pending_output.h"
 
-void print_console_number(std::FILE* stream, const char* format, std::int64_t value) {
-  // Formats are short and hold at most one "%d"; 20 digits and a sign fit any value.
-  char buffer[128];
-  std::size_t used = 0;
-  for (const char* p = format; *p != '\0' && used < sizeof buffer - 24; ++p) {
-    if (p[0] == '%' && p[1] == 'd') {
-      char digits[24];
-      std::size_t count = 0;
-      // Work on the magnitude as unsigned so that the most negative value needs no special case.
-      std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value)
-                                          : static_cast<std::uint64_t>(value);
-      do {
-        digits[count++] = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-      } while (magnitude != 0);
-      if (value < 0) buffer[used++] = '-';
-      while (count > 0) buffer[used++] = digits[--count];
-      ++p;
-    } else if (p[0] == '%' && p[1] == '%') {
-      buffer[used++] = '%';
-      ++p;
-    } else {
-      buffer[used++] = *p;
-    }
+PendingOutput pending_output;
+std::FILE* console_stream = nullptr;
+
+void switch_pending_stream(std::FILE* stream) {
+  flush_console_output();
+  pending_output.stream = stream;
+}
+
+void flush_console_before_input() {
+  if (pending_output.stream == console_stream) flush_console_output();
+}
+
+void flush_console_output() {
+  if (pending_output.used > 0) {
+    std::fwrite(pending_output.bytes, 1, pending_output.used, pending_output.stream);
   }
-  std::fwrite(buffer, 1, used, stream);
+  pending_output.used = 0;
+}
+
+namespace {
+
+// Writes `value` in decimal at `out` and returns the end of what it wrote.
+char* write_decimal(char* out, std::int64_t value) {
+  // The magnitude is worked on as unsigned, so the most negative value needs no special case.
+  std::uint64_t magnitude =
+      value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+  if (value < 0) *out++ = '-';
+  // Most numbers the drill shows have one or two digits.
+  if (magnitude < 10) {
+    *out++ = static_cast<char>('0' + magnitude);
+    return out;
+  }
+  if (magnitude < 100) {
+    *out++ = static_cast<char>('0' + magnitude / 10);
+    *out++ = static_cast<char>('0' + magnitude % 10);
+    return out;
+  }
+  char digits[20];
+  char* first = digits + sizeof digits;
+  do {
+    *--first = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  while (first != digits + sizeof digits) *out++ = *first++;
+  return out;
+}
+
+}  // namespace
+
+void print_console_number(std::FILE* stream, const char* format, std::int64_t value,
+                          std::int64_t second_value) {
+  // Formats are short constants holding at most two "%d". Room is taken for the longest that
+  // can be written whole; a longer format is cut short.
+  constexpr std::size_t ROOM = 128;
+  char* const start = pending_room(stream, ROOM);
+  char* const limit = start + ROOM - 42;  // two numbers of 20 digits and a sign fit after it
+  char* out = start;
+  const std::int64_t values[] = {value, second_value, 0};
+  const std::int64_t* next_value = values;
+  for (const char* p = format; out < limit;) {
+    const char c = *p++;
+    if (c == '\0') break;
+    if (c == '%' && *p == 'd') {
+      out = write_decimal(out, *next_value);
+      if (next_value != values + 2) ++next_value;
+      ++p;
+      continue;
+    }
+    if (c == '%' && *p == '%') ++p;
+    *out++ = c;
+  }
+  pending_output.used += static_cast<std::size_t>(out - start);
 }
 
 bool should_use_colour(bool is_terminal, const char* term, const char* no_color) {

@@ -12,11 +12,13 @@
 #include <array>
 #include <cerrno>
 #include <clocale>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
 #include "console/console.h"
 #include "console/console_posix.h"
+#include "console/pending_output.h"
 
 namespace {
 
@@ -24,24 +26,29 @@ namespace {
 std::string output_codeset = "UTF-8";
 
 // The program's texts are constants, so each is converted once and its bytes kept, keyed by
-// the text's address. The table is a little larger than the set of texts the program shows.
+// the text's address in a small open-addressed table, larger than the set of texts shown.
 struct ConvertedText {
   const char16_t* text;
   std::string bytes;
 };
 std::array<ConvertedText, 64> converted_texts;
-std::size_t converted_count = 0;
 
 // Returns the bytes of `text` in the output codeset, converting it on its first use.
 const std::string& converted(const char16_t* text) {
-  for (std::size_t i = 0; i < converted_count; ++i) {
-    if (converted_texts[i].text == text) return converted_texts[i].bytes;
+  const std::size_t size = converted_texts.size();
+  std::size_t slot = (reinterpret_cast<std::uintptr_t>(text) >> 1) % size;
+  for (std::size_t probe = 0; probe < size; ++probe, slot = (slot + 1) % size) {
+    ConvertedText& entry = converted_texts[slot];
+    if (entry.text == text) return entry.bytes;
+    if (entry.text == nullptr) {
+      entry = {text, encode_text(output_codeset, std::u16string_view(text))};
+      return entry.bytes;
+    }
   }
-  // When the table is full, the last slot is reused: correct, only slower.
-  ConvertedText& slot = converted_texts[std::min(converted_count, converted_texts.size() - 1)];
-  converted_count = std::min(converted_count + 1, converted_texts.size());
-  slot = {text, encode_text(output_codeset, std::u16string_view(text))};
-  return slot.bytes;
+  // A full table, which the program's few texts never fill: convert in a slot kept for that.
+  static ConvertedText overflow;
+  overflow = {text, encode_text(output_codeset, std::u16string_view(text))};
+  return overflow.bytes;
 }
 
 // The name iconv knows our char16_t texts by: UTF-16 in the machine's byte order.
@@ -52,7 +59,7 @@ const char* utf16_name() {
 
 // The standard streams' buffers, 512 bytes each.
 char input_buffer[512];
-char output_buffer[512];
+char output_buffer[65536];
 
 // Returns true when `codeset` names UTF-8, in any of the spellings locales use.
 bool is_utf8(std::string_view codeset) {
@@ -176,11 +183,12 @@ void set_up_standard_streams() {
   std::setvbuf(stdin, input_buffer, isatty(STDIN_FILENO) ? _IOLBF : _IOFBF, sizeof input_buffer);
   if (isatty(STDOUT_FILENO)) {
     std::setvbuf(stdout, nullptr, _IONBF, 0);
+    console_stream = stdout;
   } else {
     std::setvbuf(stdout, output_buffer, _IOFBF, sizeof output_buffer);
   }
   output_codeset = locale_codeset();
-  converted_count = 0;
+  converted_texts.fill({});
 }
 
 ConsoleHandle get_console_handle() {
@@ -192,10 +200,11 @@ ConsoleHandle get_console_handle() {
 
 void set_console_colour(ConsoleHandle console, Colour colour) {
   if (console == nullptr) return;
-  std::fputs(ansi_colour_sequence(colour), static_cast<std::FILE*>(console));
+  const char* sequence = ansi_colour_sequence(colour);
+  write_console_bytes(static_cast<std::FILE*>(console), sequence, std::strlen(sequence));
 }
 
 void print_console_text(std::FILE* stream, const char16_t* text) {
   const std::string& bytes = converted(text);
-  std::fwrite(bytes.data(), 1, bytes.size(), stream);
+  write_console_bytes(stream, bytes.data(), bytes.size());
 }

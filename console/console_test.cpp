@@ -10,11 +10,11 @@
 
 namespace {
 
-std::string format_number(const char* format, std::int64_t value) {
+std::string format_number(const char* format, std::int64_t value, std::int64_t second = 0) {
   std::FILE* stream = std::tmpfile();
-  print_console_number(stream, format, value);
+  print_console_number(stream, format, value, second);
   std::string written = stream_contents(stream);
-  std::fclose(stream);
+  close_stream(stream);
   return written;
 }
 
@@ -23,6 +23,7 @@ TEST(PrintConsoleNumber, WritesFormatsAsPrintfWould) {
     const char* format;
     std::int64_t value;
     const char* expected;
+    std::int64_t second = 0;
   };
   const Case cases[] = {
       {"%d", 0, "0"},
@@ -33,13 +34,15 @@ TEST(PrintConsoleNumber, WritesFormatsAsPrintfWould) {
       {"%d%%.\n", 66, "66%.\n"},
       {"%d%%.\n", 100, "100%.\n"},
       {"%d\n", 63, "63\n"},
-      {" %d / ", 81, " 81 / "},
+      {" %d / %d = ", 81, " 81 / 9 = ", 9},
+      {"%d * %d = ", 1, "1 * 0 = "},
+      {"%d, %d, %d", 1, "1, 2, 0", 2},  // a third "%d" has no value of its own
       {"%d", 140733193322495LL, "140733193322495"},
       {"%d", std::numeric_limits<std::int64_t>::min(), "-9223372036854775808"},
       {"no number", 5, "no number"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(format_number(c.format, c.value), c.expected) << c.format << " " << c.value;
+    EXPECT_EQ(format_number(c.format, c.value, c.second), c.expected) << c.format << " " << c.value;
   }
 }
 

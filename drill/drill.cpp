@@ -44,6 +44,16 @@ void print_verdict(const DrillIo& io, bool right, std::int32_t expected, std::in
   print_console_text(io.output, u" секунд)\n");
 }
 
+// Puts all that is written on the screen, then waits for the learner's next line.
+LineValue wait_for_line(const DrillIo& io) {
+  flush_console_before_input();
+  return read_line_value(io.input);
+}
+
+// Asks the questions of `mask` until MAX_QUESTIONS answers or the end of input.
+// Returns true when all answers were given.
+bool ask_questions(const DrillIo& io, int mask, Tally& tally);
+
 }  // namespace
 
 void record_answer(Tally& tally, bool right, std::int32_t seconds) {
@@ -60,7 +70,7 @@ void record_answer(Tally& tally, bool right, std::int32_t seconds) {
 int choose_categories(const DrillIo& io) {
   for (;;) {
     for (const char16_t* text : MENU) print_console_text(io.output, text);
-    const LineValue line = read_line_value(io.input);
+    const LineValue line = wait_for_line(io);
     if (!line.read) {
       print_console_text(io.output, u"\n");
       return 0;
@@ -73,14 +83,26 @@ int choose_categories(const DrillIo& io) {
 
 int run_drill(const DrillIo& io, Tally& tally) {
   const int mask = choose_categories(io);
-  if (mask == 0) return 0;
-  io.seed_random();
+  if (mask != 0) {
+    io.seed_random();
+    if (ask_questions(io, mask, tally)) {
+      print_console_text(io.output, u"Всё! Конец! Нажмите ENTER для выхода\n\n");
+      flush_console_before_input();
+      std::getc(io.input);
+    }
+  }
+  flush_console_output();
+  return 0;
+}
 
+namespace {
+
+bool ask_questions(const DrillIo& io, int mask, Tally& tally) {
   for (;;) {
     set_console_colour(io.console, COLOUR_QUESTION);
     const Question question = make_question(mask, io.draw, io.output);
     const std::int64_t t0 = io.seconds();
-    const LineValue line = read_line_value(io.input);
+    const LineValue line = wait_for_line(io);
     const std::int64_t t1 = io.seconds();
     const std::int32_t answered = tally.correct + tally.wrong;
 
@@ -88,7 +110,7 @@ int run_drill(const DrillIo& io, Tally& tally) {
       set_console_colour(io.console, COLOUR_DIM);
       print_console_text(io.output, u"\n");
       if (answered % REPORT_EVERY != 0) print_report(io.output, tally);
-      return 0;
+      return false;
     }
 
     const auto seconds = static_cast<std::int32_t>(t1 - t0);
@@ -99,10 +121,8 @@ int run_drill(const DrillIo& io, Tally& tally) {
 
     const std::int32_t done = answered + 1;
     if (done % REPORT_EVERY == 0 || done == MAX_QUESTIONS) print_report(io.output, tally);
-    if (done == MAX_QUESTIONS) break;
+    if (done == MAX_QUESTIONS) return true;
   }
-
-  print_console_text(io.output, u"Всё! Конец! Нажмите ENTER для выхода\n\n");
-  std::getc(io.input);
-  return 0;
 }
+
+}  // namespace

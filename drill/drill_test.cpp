@@ -58,7 +58,7 @@ DrillRun run_in_memory(const std::string& input, Draw draw, std::vector<std::int
   run.status = run_drill(io, *run.tally);
   run.output = stream_contents(out);
   std::fclose(in);
-  std::fclose(out);
+  close_stream(out);
   return run;
 }
 
@@ -141,17 +141,17 @@ std::string answers_for(int mask, std::uint32_t seed, int count, bool (*right)(i
   std::FILE* sink = std::tmpfile();
   std::string input = std::to_string(mask) + "\n";
   for (int i = 0; i < count; ++i) {
-    const Question q = make_question(mask, [&mirror] { return next_draw(mirror); }, sink);
+    const Question q = make_question(mask, Draw{&mirror, {}}, sink);
     input += std::to_string(expected_answer(q) + (right(i) ? 0 : 1)) + "\n";
   }
-  std::fclose(sink);
+  close_stream(sink);
   return input;
 }
 
 Draw seeded_draws(std::uint32_t seed) {
   auto random = std::make_shared<Random>();
   seed_random(*random, seed);
-  return [random] { return next_draw(*random); };
+  return {nullptr, [random] { return next_draw(*random); }};
 }
 
 // Returns the reports in `output`, as the lines between a time suffix and the next question.

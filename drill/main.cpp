@@ -21,7 +21,7 @@ int main() {
       stdout,
       get_console_handle(),
       [] { seed_random(random_source, static_cast<std::uint32_t>(std::time(nullptr))); },
-      [] { return next_draw(random_source); },
+      Draw{&random_source, {}},
       [] {
         return std::chrono::duration_cast<std::chrono::seconds>(
                    std::chrono::steady_clock::now().time_since_epoch())

@@ -9,15 +9,14 @@ struct CategoryRule {
   int code;
   int modulus;      // an operand is draw % modulus + offset
   int offset;
-  const char* shown_first;   // format of the first number shown
-  const char* shown_second;  // format of the second number shown, up to the end of the question
+  const char* format;  // how the question shows its two numbers
 };
 
 // In the order the categories are tested.
 constexpr CategoryRule RULES[] = {
-    {DIVIDE, 9, 1, " %d / ", "%d = "},      {MULTIPLY, 9, 1, "%d * ", "%d = "},
-    {SUB_10_100, 99, 1, " %d - ", "%d = "}, {ADD_10_100, 89, 10, " %d + ", "%d = "},
-    {SUB_1_10, 9, 1, " %d - ", "%d = "},    {ADD_1_10, 9, 1, " %d + ", "%d = "},
+    {DIVIDE, 9, 1, " %d / %d = "},      {MULTIPLY, 9, 1, "%d * %d = "},
+    {SUB_10_100, 99, 1, " %d - %d = "}, {ADD_10_100, 89, 10, " %d + %d = "},
+    {SUB_1_10, 9, 1, " %d - %d = "},    {ADD_1_10, 9, 1, " %d + %d = "},
 };
 
 // Returns the first number a question shows: the minuend or dividend where `first` is the answer.
@@ -48,8 +47,7 @@ Question make_question(int mask, const Draw& draw, std::FILE* out) {
   Question question{chosen->code, 0, 0};
   question.first = draw() % chosen->modulus + chosen->offset;
   question.second = draw() % chosen->modulus + chosen->offset;
-  print_console_number(out, chosen->shown_first, first_shown(question));
-  print_console_number(out, chosen->shown_second, question.second);
+  print_console_number(out, chosen->format, first_shown(question), question.second);
   return question;
 }
 

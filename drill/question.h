@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <functional>
 
+#include "drill/random.h"
+
 // The category codes; a mask is the sum of the wanted ones.
 constexpr int ADD_1_10 = 1;
 constexpr int SUB_1_10 = 2;
@@ -14,8 +16,15 @@ constexpr int MULTIPLY = 16;
 constexpr int DIVIDE = 32;
 constexpr int ALL_CATEGORIES = 63;
 
-// A source of pseudo-random draws, each in 0..32767.
-using Draw = std::function<int()>;
+// A source of pseudo-random draws, each in 0..32767: the drill's generator, or for a test any
+// function that stands in for it. The generator is called directly, as it is called a dozen
+// times for every question.
+struct Draw {
+  Random* random = nullptr;         // draws from this generator when set
+  std::function<int()> stand_in;    // otherwise from this function
+
+  int operator()() const { return random != nullptr ? next_draw(*random) : stand_in(); }
+};
 
 // One question. For subtraction and division `first` is the answer and `second` the subtrahend
 // or divisor; the question shows first + second or first * second before it.

@@ -43,7 +43,7 @@ TEST(MakeQuestion, FollowsScriptedDraws) {
     std::FILE* out = std::tmpfile();
     const Question q = make_question(c.mask, scripted_draws(c.draws, used), out);
     EXPECT_EQ(stream_contents(out), c.printed);
-    std::fclose(out);
+    close_stream(out);
     EXPECT_EQ(q.category, c.question.category);
     EXPECT_EQ(q.first, c.question.first);
     EXPECT_EQ(q.second, c.question.second);
@@ -57,11 +57,11 @@ TEST(MakeQuestion, FollowsScriptedDraws) {
 std::vector<Question> many_questions(int mask, int count) {
   Random random;
   seed_random(random, 20261215);
-  const Draw draw = [&random] { return next_draw(random); };
+  const Draw draw{&random, {}};
   std::FILE* sink = std::tmpfile();
   std::vector<Question> questions;
   for (int i = 0; i < count; ++i) questions.push_back(make_question(mask, draw, sink));
-  std::fclose(sink);
+  close_stream(sink);
   return questions;
 }
 

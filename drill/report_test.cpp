@@ -82,7 +82,7 @@ TEST(PrintReport, WritesTheThreeLinesAndAnEmptyOne) {
             "Правельных : 19. Неправельных : 11.\n"
             "Процент праельных : 63%.\n"
             "Времени ушло : 95 секунд. На один ответ : 3 секунды.\n\n");
-  std::fclose(out);
+  close_stream(out);
 }
 
 }  // namespace

@@ -14,11 +14,11 @@
 // `used`, when given, counts the draws taken.
 inline Draw scripted_draws(std::vector<int> draws, std::shared_ptr<std::size_t> used = nullptr) {
   if (!used) used = std::make_shared<std::size_t>(0);
-  return [draws = std::move(draws), used]() {
+  return {nullptr, [draws = std::move(draws), used]() {
     if (*used >= draws.size()) {
       ADD_FAILURE() << "more draws taken than the " << draws.size() << " scripted";
       return 5;
     }
     return draws[(*used)++];
-  };
+  }};
 }

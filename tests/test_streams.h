@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/console.h"
+
 // Returns a stream that yields `text` and then the end of input. The caller closes it.
 inline std::FILE* input_stream(std::string_view text) {
   std::FILE* stream = std::tmpfile();
@@ -16,6 +18,7 @@ inline std::FILE* input_stream(std::string_view text) {
 
 // Returns everything written to `stream` so far.
 inline std::string stream_contents(std::FILE* stream) {
+  flush_console_output();
   std::fflush(stream);
   const long size = std::ftell(stream);
   std::string written(static_cast<std::size_t>(size), '\0');
@@ -23,4 +26,10 @@ inline std::string stream_contents(std::FILE* stream) {
   written.resize(std::fread(written.data(), 1, written.size(), stream));
   std::fseek(stream, 0, SEEK_END);
   return written;
+}
+
+// Closes a stream the console has written to, passing on what is still pending for it first.
+inline void close_stream(std::FILE* stream) {
+  flush_console_output();
+  std::fclose(stream);
 }

@@ -1,0 +1,53 @@
+// Micro-benchmarks of the drill's steps: making a question, writing a text, writing a report.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "console/console.h"
+#include "drill/drill.h"
+#include "drill/question.h"
+#include "drill/random.h"
+#include "drill/report.h"
+
+namespace {
+
+// Output that goes nowhere, buffered as the drill's standard output is on a pipe.
+std::FILE* null_stream() {
+  static std::FILE* stream = [] {
+    std::FILE* f = std::fopen("/dev/null", "w");
+    static char buffer[512];
+    std::setvbuf(f, buffer, _IOFBF, sizeof buffer);
+    return f;
+  }();
+  return stream;
+}
+
+void make_question_all_categories(benchmark::State& state) {
+  Random random;
+  seed_random(random, 1);
+  const Draw draw{&random, {}};
+  for (auto _ : state) benchmark::DoNotOptimize(make_question(ALL_CATEGORIES, draw, null_stream()));
+}
+BENCHMARK(make_question_all_categories);
+
+void print_console_text_verdict(benchmark::State& state) {
+  for (auto _ : state) print_console_text(null_stream(), u" неправельно");
+}
+BENCHMARK(print_console_text_verdict);
+
+void print_console_number_seconds(benchmark::State& state) {
+  for (auto _ : state) print_console_number(null_stream(), " (%d", 12345);
+}
+BENCHMARK(print_console_number_seconds);
+
+void print_report_full_tally(benchmark::State& state) {
+  auto tally = std::make_unique<Tally>();
+  for (int i = 0; i < MAX_QUESTIONS; ++i) record_answer(*tally, i % 3 != 0, i % 7);
+  for (auto _ : state) print_report(null_stream(), *tally);
+}
+BENCHMARK(print_report_full_tally);
+
+}  // namespace
+
+BENCHMARK_MAIN();
