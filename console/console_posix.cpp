@@ -6,6 +6,7 @@
 // or a file.
 #include <iconv.h>
 #include <langinfo.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "console/clock.h"
 #include "console/console.h"
 #include "console/console_posix.h"
 #include "console/pending_output.h"
@@ -207,4 +209,15 @@ void set_console_colour(ConsoleHandle console, Colour colour) {
 void print_console_text(std::FILE* stream, const char16_t* text) {
   const std::string& bytes = converted(text);
   write_console_bytes(stream, bytes.data(), bytes.size());
+}
+
+std::int64_t monotonic_seconds() {
+#ifdef CLOCK_MONOTONIC_COARSE
+  constexpr clockid_t CLOCK = CLOCK_MONOTONIC_COARSE;
+#else
+  constexpr clockid_t CLOCK = CLOCK_MONOTONIC;
+#endif
+  timespec now{};
+  clock_gettime(CLOCK, &now);
+  return now.tv_sec;
 }

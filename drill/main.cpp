@@ -1,7 +1,7 @@
 // schet: a console drill in mental arithmetic.
-#include <chrono>
 #include <ctime>
 
+#include "console/clock.h"
 #include "console/console.h"
 #include "drill/drill.h"
 #include "drill/random.h"
@@ -22,11 +22,7 @@ int main() {
       get_console_handle(),
       [] { seed_random(random_source, static_cast<std::uint32_t>(std::time(nullptr))); },
       Draw{&random_source, {}},
-      [] {
-        return std::chrono::duration_cast<std::chrono::seconds>(
-                   std::chrono::steady_clock::now().time_since_epoch())
-            .count();
-      },
+      monotonic_seconds,
   };
   return run_drill(io, tally);
 }

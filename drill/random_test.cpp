@@ -14,6 +14,20 @@ TEST(Random, GivesTheSameDrawsForASeedEverywhere) {
   for (int expected : {41, 18467, 6334, 26500, 19169, 15724, 11478, 29358, 26962, 24464}) {
     EXPECT_EQ(next_draw(random), expected);
   }
+  // Seeding again in the middle of a block of draws computed ahead starts afresh.
+  seed_random(random, 1);
+  EXPECT_EQ(next_draw(random), 41);
+  EXPECT_EQ(next_draw(random), 18467);
+}
+
+TEST(Random, FollowsTheGeneratorStepByStepAcrossBlocks) {
+  Random random;
+  seed_random(random, 20261215);
+  std::uint32_t state = 20261215;
+  for (int i = 0; i < 1000; ++i) {
+    state = state * 214013u + 2531011u;
+    ASSERT_EQ(next_draw(random), static_cast<int>((state >> 16) & 0x7FFF)) << "draw " << i;
+  }
 }
 
 TEST(Random, StaysWithin0To32767AndReachesBothEnds) {
