@@ -13,3 +13,9 @@ test: build
 
 clean:
 	rm -rf build build-*
+
+# Packages: a .deb under build/.
+.PHONY: package
+
+package: build
+	cmake --build --preset release --target package
