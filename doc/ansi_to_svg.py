@@ -143,9 +143,10 @@ def svg(rows, title, cursor, columns):
                            f'fill="{background}"/>')
             weight = ' font-weight="bold"' if bold else ""
             for word in re.finditer(r"\S+", text):
+                length = round(len(word.group()) * CELL_WIDTH, 1)
                 out.append(
                     f'<text x="{x_of(column + word.start())}" y="{y_of(row) + CELL_HEIGHT - 5}" '
-                    f'fill="{foreground}"{weight} textLength="{round(len(word.group()) * CELL_WIDTH, 1)}" '
+                    f'fill="{foreground}"{weight} textLength="{length}" '
                     f'lengthAdjust="spacingAndGlyphs">{escape(word.group())}</text>')
     out.append("</g>")
     if cursor is not None:

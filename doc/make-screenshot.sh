@@ -12,7 +12,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-command -v tmux >/dev/null || { echo "make-screenshot: tmux is needed (apt-get install tmux)" >&2; exit 1; }
+if ! command -v tmux >/dev/null; then
+  echo "make-screenshot: tmux is needed (apt-get install tmux)" >&2
+  exit 1
+fi
 [ -x build/schet ] || make build
 
 work=build/screenshot

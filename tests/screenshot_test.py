@@ -95,7 +95,8 @@ class Converter(unittest.TestCase):
         self.assertEqual(colour[(3, "Правельных")], GREY)
 
     def test_resets_and_escapes(self):
-        document = ansi_to_svg.svg(ansi_to_svg.parse("\x1b[0;92;40mA<&>\x1b[0mB"), "<t>", (2, 0), 10)
+        capture = "\x1b[0;92;40mA<&>\x1b[0mB"
+        document = ansi_to_svg.svg(ansi_to_svg.parse(capture), "<t>", (2, 0), 10)
         rows, words = screen_of(document)
         self.assertEqual(rows, {0: "A<&>B"})
         self.assertEqual([fill for _, _, _, fill in words], [GREEN, ansi_to_svg.DEFAULT_FOREGROUND])
