@@ -22,3 +22,12 @@ bench:
 
 clean:
 	rm -rf build build-*
+
+# Packages: a .deb under build/, and a zip under build-windows/ from the Windows build.
+.PHONY: package package-windows
+
+package: build
+	cmake --build --preset release --target package
+
+package-windows: windows
+	cmake --build build-windows --target package

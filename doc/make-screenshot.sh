@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# Makes doc/session.svg, the picture of a session in the README, from a real run of build/schet.
+#
+# The drill runs in tmux on a terminal of fixed size (TERM=xterm-256color, LANG=C.UTF-8). The
+# script chooses all categories, reads each question off the screen, answers it after a pause
+# of a few seconds (wrongly on purpose twice), and after the tenth answer and its report captures
+# the screen with its colours. doc/ansi_to_svg.py draws the capture as SVG; where aha is
+# installed, build/screenshot/session.html shows the same capture in a browser.
+#
+# Needs tmux and python3 (Debian packages tmux, python3; aha is optional). Run it from anywhere:
+#   doc/make-screenshot.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+if ! command -v tmux >/dev/null; then
+  echo "make-screenshot: tmux is needed (apt-get install tmux)" >&2
+  exit 1
+fi
+[ -x build/schet ] || make build
+
+work=build/screenshot
+mkdir -p "$work"
+columns=80
+rows=40
+# A tmux server of our own, so that no other session is touched; it ends with the script.
+socket="schet-screenshot-$$"
+drive() { tmux -L "$socket" "$@"; }
+trap 'drive kill-server 2>/dev/null || true' EXIT
+
+drive -f /dev/null new-session -d -s drill -x "$columns" -y "$rows" \
+  "env TERM=xterm-256color LANG=C.UTF-8 ./build/schet; sleep 600" \; set-option status off
+
+# Prints the line the cursor is on, once it is further down than line $1 and holds a question.
+question_below() {
+  local below=$1 y line
+  for _ in $(seq 100); do
+    y=$(drive display-message -p -t drill '#{cursor_y}')
+    line=$(drive capture-pane -p -t drill -S "$y" -E "$y")
+    if [ "$y" -gt "$below" ] && [[ $line =~ ([0-9]+)\ ([-+*/])\ ([0-9]+)\ =$ ]]; then
+      echo "$y $line"
+      return
+    fi
+    sleep 0.1
+  done
+  echo "make-screenshot: no question on the screen" >&2
+  drive capture-pane -p -t drill >&2
+  exit 1
+}
+
+type_line() {
+  drive send-keys -t drill -l "$1"
+  drive send-keys -t drill Enter
+}
+
+sleep 0.5
+type_line 63
+
+# Seconds to think before each answer, and which answers to get wrong.
+pauses=(2 1 3 2 4 1 2 3 1 2)
+wrong=(0 0 1 0 0 0 0 1 0 0)
+y=-1
+for i in "${!pauses[@]}"; do
+  found=$(question_below "$y")
+  read -r y line <<< "$found"
+  [[ $line =~ ([0-9]+)\ ([-+*/])\ ([0-9]+)\ =$ ]]
+  a=${BASH_REMATCH[1]} sign=${BASH_REMATCH[2]} b=${BASH_REMATCH[3]}
+  case $sign in
+    +) answer=$((a + b)) ;;
+    -) answer=$((a - b)) ;;
+    \*) answer=$((a * b)) ;;
+    /) answer=$((a / b)) ;;
+  esac
+  # A slip of the kind learners make: one off a small answer, ten off a larger one.
+  if [ "${wrong[$i]}" = 1 ]; then
+    if [ "$answer" -lt 10 ]; then answer=$((answer + 1)); else answer=$((answer - 10)); fi
+  fi
+  sleep "${pauses[$i]}"
+  type_line "$answer"
+done
+
+# The report, then the eleventh question waiting for its answer.
+found=$(question_below "$y")
+drive capture-pane -e -p -t drill > "$work/session.ans"
+cursor=$(drive display-message -p -t drill '#{cursor_x},#{cursor_y}')
+
+python3 doc/ansi_to_svg.py --title "schet" --columns "$columns" --cursor "$cursor" \
+  < "$work/session.ans" > doc/session.svg
+if command -v aha >/dev/null; then
+  aha --black --title "schet" < "$work/session.ans" > "$work/session.html"
+fi
+echo "make-screenshot: wrote doc/session.svg"

@@ -1,0 +1,112 @@
+"""The .deb that `make package` builds: its name, its control fields and its files, built afresh by
+CPack from the same build into a directory of its own."""
+
+import glob
+import gzip
+import os
+import re
+import subprocess
+import tempfile
+import unittest
+
+from schet_e2e import MENU, environment
+
+CPACK = os.environ.get("CPACK_COMMAND", "cpack")
+BUILD_DIR = os.environ.get("BUILD_DIR", os.path.join(os.path.dirname(__file__), "..", "build"))
+SOURCE_DIR = os.environ.get("SOURCE_DIR", os.path.join(os.path.dirname(__file__), ".."))
+VERSION = os.environ.get("SCHET_VERSION", "1.0.0")
+
+# The files of the package, with their modes; everything else in it is a directory.
+FILES = {
+    "./usr/bin/schet": "-rwxr-xr-x",
+    "./usr/share/man/man6/schet.6.gz": "-rw-r--r--",
+    "./usr/share/man/ru/man6/schet.6.gz": "-rw-r--r--",
+}
+PAGE_SOURCES = {
+    "usr/share/man/man6/schet.6.gz": "man/schet.6",
+    "usr/share/man/ru/man6/schet.6.gz": "man/ru/schet.6",
+}
+
+
+def run(*command):
+    return subprocess.run(command, check=True, capture_output=True, timeout=120).stdout.decode()
+
+
+class DebianPackage(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.work_holder = tempfile.TemporaryDirectory()
+        work = cls.work_holder.name
+        run(CPACK, "--config", os.path.join(BUILD_DIR, "CPackConfig.cmake"), "-G", "DEB",
+            "-B", work)
+        cls.packages = glob.glob(os.path.join(work, "*.deb"))
+        cls.arch = run("dpkg", "--print-architecture").strip()
+        cls.tree = os.path.join(work, "tree")
+        if len(cls.packages) == 1:
+            run("dpkg-deb", "-x", cls.packages[0], cls.tree)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.work_holder.cleanup()
+
+    def field(self, name):
+        return run("dpkg-deb", "-f", self.packages[0], name).strip()
+
+    def test_one_package_named_after_name_version_and_architecture(self):
+        self.assertEqual([os.path.basename(p) for p in self.packages],
+                         [f"schet_{VERSION}_{self.arch}.deb"])
+
+    def test_control_fields(self):
+        self.assertEqual(self.field("Package"), "schet")
+        self.assertEqual(self.field("Version"), VERSION)
+        self.assertEqual(self.field("Architecture"), self.arch)
+        self.assertEqual(self.field("Section"), "games")
+        self.assertEqual(self.field("Priority"), "optional")
+        self.assertRegex(self.field("Maintainer"), r"^[^<>]+ <[^<>@\s]+@[^<>@\s]+>$")
+        synopsis, *body = self.field("Description").splitlines()
+        self.assertEqual(synopsis, "console drill in mental arithmetic (счёт)")
+        self.assertTrue(body and all(line.startswith(" ") for line in body), body)
+
+    def test_depends_on_the_shared_libraries_the_binary_links(self):
+        depends = {re.sub(r"\s*\(.*\)", "", item.strip())
+                   for item in self.field("Depends").split(",")}
+        needed = run("readelf", "-d", os.path.join(self.tree, "usr/bin/schet"))
+        self.assertIn("libc.so.6", needed)
+        self.assertIn("libc6", depends)
+        if "libstdc++.so.6" in needed:
+            self.assertIn("libstdc++6", depends)
+        if "libgcc_s.so.1" in needed:
+            self.assertIn("libgcc-s1", depends)
+
+    def test_holds_the_program_and_the_compressed_pages_owned_by_root(self):
+        listing = run("dpkg-deb", "-c", self.packages[0]).splitlines()
+        files = {}
+        for line in listing:
+            mode, owner, _, _, _, path = line.split(None, 5)
+            self.assertEqual(owner, "root/root", line)
+            if not mode.startswith("d"):
+                files[path] = mode
+        self.assertEqual(files, FILES)
+
+    def test_program_is_stripped_and_runs(self):
+        program = os.path.join(self.tree, "usr/bin/schet")
+        self.assertNotIn(".symtab", run("readelf", "-S", "-W", program))
+        done = subprocess.run([program], input=b"", capture_output=True, env=environment(),
+                              timeout=60)
+        self.assertEqual((done.returncode, done.stdout.decode()), (0, MENU + "\n"))
+
+    def test_pages_are_the_sources_compressed_without_name_or_time(self):
+        for installed, source in PAGE_SOURCES.items():
+            with self.subTest(installed):
+                with open(os.path.join(self.tree, installed), "rb") as page:
+                    compressed = page.read()
+                # Byte 3 holds the flags (bit 3: a file name follows); bytes 4 to 7 the time.
+                self.assertEqual(compressed[:2], b"\x1f\x8b")
+                self.assertEqual(compressed[3] & 0x08, 0)
+                self.assertEqual(compressed[4:8], b"\0\0\0\0")
+                with open(os.path.join(SOURCE_DIR, source), "rb") as original:
+                    self.assertEqual(gzip.decompress(compressed), original.read())
+
+
+if __name__ == "__main__":
+    unittest.main()
