@@ -4,20 +4,31 @@
 
 namespace {
 
-// How one category draws and shows its operands.
+// A category and how its question shows its two numbers.
 struct CategoryRule {
   int code;
-  int modulus;      // an operand is draw % modulus + offset
-  int offset;
-  const char* format;  // how the question shows its two numbers
+  const char* format;
 };
 
 // In the order the categories are tested.
 constexpr CategoryRule RULES[] = {
-    {DIVIDE, 9, 1, " %d / %d = "},      {MULTIPLY, 9, 1, "%d * %d = "},
-    {SUB_10_100, 99, 1, " %d - %d = "}, {ADD_10_100, 89, 10, " %d + %d = "},
-    {SUB_1_10, 9, 1, " %d - %d = "},    {ADD_1_10, 9, 1, " %d + %d = "},
+    {DIVIDE, " %d / %d = "},     {MULTIPLY, "%d * %d = "},   {SUB_10_100, " %d - %d = "},
+    {ADD_10_100, " %d + %d = "}, {SUB_1_10, " %d - %d = "},  {ADD_1_10, " %d + %d = "},
 };
+
+// Returns an operand of `category` made from the draw `r`: the remainder of r by the size of the
+// operand's range, added to its lowest value. The divisors are constants in the code, so that
+// the remainders cost a multiplication rather than a division.
+std::int32_t operand(int category, int r) {
+  switch (category) {
+    case SUB_10_100:
+      return r % 99 + 1;  // 1..99
+    case ADD_10_100:
+      return r % 89 + 10;  // 10..98
+    default:
+      return r % 9 + 1;  // 1..9
+  }
+}
 
 // Returns the first number a question shows: the minuend or dividend where `first` is the answer.
 std::int32_t first_shown(const Question& q) {
@@ -45,8 +56,8 @@ Question make_question(int mask, const Draw& draw, std::FILE* out) {
     }
   }
   Question question{chosen->code, 0, 0};
-  question.first = draw() % chosen->modulus + chosen->offset;
-  question.second = draw() % chosen->modulus + chosen->offset;
+  question.first = operand(chosen->code, draw());
+  question.second = operand(chosen->code, draw());
   print_console_number(out, chosen->format, first_shown(question), question.second);
   return question;
 }
