@@ -3,9 +3,11 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "console/console.h"
 #include "drill/drill.h"
+#include "drill/line_input.h"
 #include "drill/question.h"
 #include "drill/random.h"
 #include "drill/report.h"
@@ -47,6 +49,46 @@ void print_report_full_tally(benchmark::State& state) {
   for (auto _ : state) print_report(null_stream(), *tally);
 }
 BENCHMARK(print_report_full_tally);
+
+// Answer lines of the full run: numbers 1..20, most of them wrong.
+const std::string& full_run_input() {
+  static const std::string input = [] {
+    std::string text = "63\n";
+    Random random;
+    seed_random(random, 7);
+    for (int i = 0; i < MAX_QUESTIONS; ++i) text += std::to_string(next_draw(random) % 20 + 1) + "\n";
+    return text + "\n";
+  }();
+  return input;
+}
+
+void read_line_value_short_answers(benchmark::State& state) {
+  const std::string& input = full_run_input();
+  for (auto _ : state) {
+    std::FILE* in = fmemopen(const_cast<char*>(input.data()), input.size(), "r");
+    while (read_line_value(in).read) {
+    }
+    std::fclose(in);
+  }
+  state.SetItemsProcessed(state.iterations() * (MAX_QUESTIONS + 2));
+}
+BENCHMARK(read_line_value_short_answers)->Unit(benchmark::kMillisecond);
+
+// A whole drill of 65535 answers in memory: the program's work without starting a process.
+void run_drill_full_run(benchmark::State& state) {
+  const std::string& input = full_run_input();
+  auto tally = std::make_unique<Tally>();
+  Random random;
+  for (auto _ : state) {
+    std::FILE* in = fmemopen(const_cast<char*>(input.data()), input.size(), "r");
+    *tally = Tally{};
+    const DrillIo io{in, null_stream(), nullptr, [&random] { seed_random(random, 1); },
+                     Draw{&random, {}}, [] { return std::int64_t{0}; }};
+    run_drill(io, *tally);
+    std::fclose(in);
+  }
+}
+BENCHMARK(run_drill_full_run)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "console/console_input.h"
+
 namespace {
 
 // White space as the C locale knows it; the parse must not depend on the user's locale.
@@ -55,11 +57,11 @@ struct NumberParser {
 
 LineValue read_line_value(std::FILE* in) {
   NumberParser parser;
-  int c = std::getc(in);
+  int c = read_console_char(in);
   if (c == EOF) return {false, 0};
   while (c != EOF && c != '\n') {
     parser.feed(c);
-    c = std::getc(in);
+    c = read_console_char(in);
   }
   return {true, parser.value()};
 }

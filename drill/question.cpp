@@ -43,21 +43,34 @@ std::int32_t first_shown(const Question& q) {
   }
 }
 
-}  // namespace
-
-Question make_question(int mask, const Draw& draw, std::FILE* out) {
-  const CategoryRule* chosen = nullptr;
+// Chooses a category of `mask` and draws its operands from `next`.
+template <typename NextDraw>
+Question draw_question(int mask, NextDraw next, const CategoryRule*& chosen) {
+  chosen = nullptr;
   while (chosen == nullptr) {
     for (const CategoryRule& rule : RULES) {
-      if ((mask & rule.code) != 0 && draw() % 10 == 5) {
+      if ((mask & rule.code) != 0 && next() % 10 == 5) {
         chosen = &rule;
         break;
       }
     }
   }
   Question question{chosen->code, 0, 0};
-  question.first = operand(chosen->code, draw());
-  question.second = operand(chosen->code, draw());
+  question.first = operand(chosen->code, next());
+  question.second = operand(chosen->code, next());
+  return question;
+}
+
+}  // namespace
+
+Question make_question(int mask, const Draw& draw, std::FILE* out) {
+  // The drill's own generator is called directly, a dozen times a question; a stand-in through
+  // its function.
+  const CategoryRule* chosen = nullptr;
+  const Question question =
+      draw.random != nullptr
+          ? draw_question(mask, [random = draw.random] { return next_draw(*random); }, chosen)
+          : draw_question(mask, draw.stand_in, chosen);
   print_console_number(out, chosen->format, first_shown(question), question.second);
   return question;
 }

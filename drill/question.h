@@ -17,13 +17,10 @@ constexpr int DIVIDE = 32;
 constexpr int ALL_CATEGORIES = 63;
 
 // A source of pseudo-random draws, each in 0..32767: the drill's generator, or for a test any
-// function that stands in for it. The generator is called directly, as it is called a dozen
-// times for every question.
+// function that stands in for it.
 struct Draw {
-  Random* random = nullptr;         // draws from this generator when set
-  std::function<int()> stand_in;    // otherwise from this function
-
-  int operator()() const { return random != nullptr ? next_draw(*random) : stand_in(); }
+  Random* random = nullptr;       // draws from this generator when set
+  std::function<int()> stand_in;  // otherwise from this function
 };
 
 // One question. For subtraction and division `first` is the answer and `second` the subtrahend
