@@ -61,7 +61,7 @@ const char* utf16_name() {
 
 // The standard streams' buffers, 512 bytes each.
 char input_buffer[512];
-char output_buffer[65536];
+char output_buffer[512];
 
 // Returns true when `codeset` names UTF-8, in any of the spellings locales use.
 bool is_utf8(std::string_view codeset) {
