@@ -7,6 +7,10 @@
 // - A line of any length is one menu attempt or one answer; it is never split.
 // - Numbers beyond the 32-bit range saturate instead of wrapping, so "4294967300" is no 4.
 // - Seconds come from a monotonic clock, so a clock set back never makes them negative.
+// - Output that cannot be written ends the run: with SIGPIPE ignored, a closed pipe would
+//   otherwise leave the drill reading and judging answers that nobody sees, possibly forever in
+//   the menu. Buffered output fails only when a block is flushed, so the check comes before every
+//   read, and the exit status says that output was lost.
 #include "drill/drill.h"
 
 #include "drill/line_input.h"
@@ -44,11 +48,21 @@ void print_verdict(const DrillIo& io, bool right, std::int32_t expected, std::in
   print_console_text(io.output, u" секунд)\n");
 }
 
+// Returns true once a write to the output has failed.
+bool output_lost(const DrillIo& io) { return std::ferror(io.output) != 0; }
+
+// Flushes the output and returns the run's exit status.
+int finish(const DrillIo& io) {
+  std::fflush(io.output);
+  return output_lost(io) ? STATUS_OUTPUT_LOST : 0;
+}
+
 }  // namespace
 
 int choose_categories(const DrillIo& io) {
   for (;;) {
     for (const char16_t* text : MENU) print_console_text(io.output, text);
+    if (output_lost(io)) return 0;
     const LineValue line = read_line_value(io.input);
     if (!line.read) {
       print_console_text(io.output, u"\n");
@@ -62,12 +76,13 @@ int choose_categories(const DrillIo& io) {
 
 int run_drill(const DrillIo& io, Tally& tally) {
   const int mask = choose_categories(io);
-  if (mask == 0) return 0;
+  if (mask == 0) return finish(io);
   io.seed_random();
 
   for (;;) {
     set_console_colour(io.console, COLOUR_QUESTION);
     const Question question = make_question(mask, io.draw, io.output);
+    if (output_lost(io)) return finish(io);
     const std::int64_t t0 = io.seconds();
     const LineValue line = read_line_value(io.input);
     const std::int64_t t1 = io.seconds();
@@ -77,7 +92,7 @@ int run_drill(const DrillIo& io, Tally& tally) {
       set_console_colour(io.console, COLOUR_DIM);
       print_console_text(io.output, u"\n");
       if (answered % REPORT_EVERY != 0) print_report(io.output, tally);
-      return 0;
+      return finish(io);
     }
 
     tally.response_times[answered] = static_cast<std::int32_t>(t1 - t0);
@@ -96,6 +111,6 @@ int run_drill(const DrillIo& io, Tally& tally) {
   }
 
   print_console_text(io.output, u"Всё! Конец! Нажмите ENTER для выхода\n\n");
-  std::getc(io.input);
-  return 0;
+  if (!output_lost(io)) std::getc(io.input);
+  return finish(io);
 }

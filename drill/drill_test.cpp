@@ -223,4 +223,27 @@ TEST(RunDrill, ReportsOnlyTheAnswersNoReportCoveredAtTheEndOfInput) {
   EXPECT_EQ(after_last.substr(after_last.size() - 3), "= \n");
 }
 
+TEST(RunDrill, ReadsNothingMoreOnceTheOutputFails) {
+  // Whether the input would end in the menu, stay in it for ever or start a drill: the first
+  // failed write stops the run before any line is read.
+  for (const char* input : {"", "0\n0\n0\n", "63\n5\n5\n"}) {
+    UnwritableStream out;
+    ASSERT_NE(out.stream, nullptr);
+    std::FILE* in = input_stream(input);
+    int seeded = 0;
+    const DrillIo io{in,
+                     out.stream,
+                     nullptr,
+                     [&seeded] { ++seeded; },
+                     scripted_draws({}),
+                     [] { return std::int64_t{0}; }};
+    auto tally = std::make_unique<Tally>();
+    EXPECT_EQ(run_drill(io, *tally), STATUS_OUTPUT_LOST) << input;
+    EXPECT_EQ(std::ftell(in), 0) << input;
+    EXPECT_EQ(seeded, 0) << input;
+    EXPECT_EQ(tally->correct + tally->wrong, 0) << input;
+    std::fclose(in);
+  }
+}
+
 }  // namespace
