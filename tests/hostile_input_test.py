@@ -3,12 +3,15 @@ is lost; the end of input ends the drill; a reader that goes away ends it prompt
 
 import os
 import random
+import re
 import signal
 import subprocess
 import threading
+import time
 import unittest
 
-from schet_e2e import (MENU, MENU_ERROR, SCHET, QUESTION, assert_every_line_judged, environment)
+from schet_e2e import (MENU, MENU_ERROR, SCHET, QUESTION, Terminal, assert_every_line_judged,
+                       environment)
 
 INT32_MAX = 2**31 - 1
 INT32_MIN = -2**31
@@ -221,6 +224,34 @@ class ClosedOutput(unittest.TestCase):
                                                                   ignore_sigpipe=True)
                 self.assertEqual(status, 1)
                 self.assertLess(written, 20000)
+
+
+class ClosedTerminal(unittest.TestCase):
+    """The learner closes the terminal window while the drill waits for a line."""
+
+    def test_the_drill_ends_when_its_terminal_goes_away(self):
+        # SIGHUP ends it; where SIGHUP is ignored, the read finds the end of input and the writes
+        # that follow fail, so it ends with status 1.
+        for ignored, expected in (((), -signal.SIGHUP), ((signal.SIGHUP,), 1)):
+            for phase in ("menu", "drill"):
+                with self.subTest(ignored=ignored, phase=phase):
+                    term = Terminal(ignored_signals=ignored)
+                    term.read_until(re.escape(MENU.replace("\n", "\r\n").encode()) + b"$")
+                    if phase == "drill":
+                        term.type("63\r")
+                        term.read_until(rb"\d+ [-+*/] \d+ = $")
+                    os.close(term.fd)
+                    deadline = time.monotonic() + GUARD_SECONDS
+                    while True:
+                        pid, status = os.waitpid(term.pid, os.WNOHANG)
+                        if pid:
+                            break
+                        if time.monotonic() > deadline:
+                            os.kill(term.pid, signal.SIGKILL)
+                            os.waitpid(term.pid, 0)
+                            self.fail("the drill went on after its terminal had gone")
+                        time.sleep(0.05)
+                    self.assertEqual(os.waitstatus_to_exitcode(status), expected)
 
 
 if __name__ == "__main__":

@@ -4,6 +4,7 @@ import os
 import pty
 import re
 import select
+import signal
 import subprocess
 import time
 
@@ -73,11 +74,13 @@ def answer(first, sign, second):
 class Terminal:
     """The drill on a pseudo-terminal, as a learner at a keyboard sees it."""
 
-    def __init__(self, **env):
+    def __init__(self, ignored_signals=(), **env):
         env.setdefault("TERM", "xterm-256color")
         self.pid, self.fd = pty.fork()
         if self.pid == 0:
             try:
+                for number in ignored_signals:
+                    signal.signal(number, signal.SIG_IGN)
                 os.execve(SCHET, [SCHET], environment(**env))
             finally:
                 os._exit(127)
