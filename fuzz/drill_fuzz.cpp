@@ -14,14 +14,15 @@
 // input ends the run with status 0. Once a write has failed, no more input is read and the status
 // is STATUS_OUTPUT_LOST; what was written up to the failure must still read correctly.
 //
-// Inputs are short, so the 65535th answer and the closing line are mostly left to the end-to-end
-// tests.
+// Inputs are short, so the 65535th answer and the closing line, which the checks know, are in
+// practice left to the end-to-end tests.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "drill/drill.h"
 #include "drill/random.h"
@@ -48,6 +49,8 @@ const std::string_view CLOSING = "Всё! Конец! Нажмите ENTER дл�
 
 // The run's tally, too big for the stack; zeroed before each run.
 Tally tally;
+// Every reading of the run's clock, in order: two for each question, before and after its line.
+std::vector<std::int64_t> clock_readings;
 
 // Where the drill's output goes: kept up to `room` bytes, with every write beyond failing.
 struct Sink {
@@ -57,6 +60,7 @@ struct Sink {
   long input_at_failure = -1;
 };
 
+// Keeps what fits in the sink's room; a short count puts the stream in error, as a failed write.
 ssize_t sink_write(void* cookie, const char* bytes, std::size_t size) {
   Sink& sink = *static_cast<Sink*>(cookie);
   const std::size_t taken = std::min(size, sink.room - sink.written.size());
@@ -218,6 +222,10 @@ void check_transcript(Reader& reader, const std::vector<std::string_view>& lines
     std::int64_t seconds = 0;
     if (!reader.take(" (") || !reader.number(seconds)) return;
     require(seconds == tally.response_times[answered], "the seconds shown are not the tally's");
+    const std::size_t reading = 2 * static_cast<std::size_t>(answered);
+    require(reading + 1 < clock_readings.size() &&
+                seconds == clock_readings[reading + 1] - clock_readings[reading],
+            "the seconds shown are not the time between the question and its line");
     total += seconds;
     if (!reader.take(" секунд)\n")) return;
     const std::int64_t done = right + wrong;
@@ -266,13 +274,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::setvbuf(out, buffer, _IOFBF, sizeof buffer);
 
   std::memset(&tally, 0, sizeof tally);
+  clock_readings.clear();
   int seeded = 0;
   const DrillIo io{in,
                    out,
                    nullptr,
                    [&seeded] { ++seeded; },
                    [&draws] { return next_draw(draws); },
-                   [&clock, &now] { return now += next_draw(clock) % 13 - 3; }};
+                   [&clock, &now] {
+                     now += next_draw(clock) % 13 - 3;
+                     clock_readings.push_back(now);
+                     return now;
+                   }};
   const int status = run_drill(io, tally);
   std::fclose(out);
 
