@@ -31,3 +31,34 @@ package: build
 
 package-windows: windows
 	cmake --build build-windows --target package
+
+# The proof that bad input never hangs, crashes or loses an answer: the whole test suite under
+# AddressSanitizer and UndefinedBehaviorSanitizer, libFuzzer for FUZZ_SECONDS per target (new
+# inputs go to build-fuzz/corpus/, crashes to build-fuzz/artifacts/), and memcheck on long runs.
+.PHONY: sanitize fuzz valgrind
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS := line_input drill
+
+sanitize:
+	cmake --preset sanitize >/dev/null
+	cmake --build --preset sanitize
+	ctest --preset sanitize
+
+fuzz:
+	cmake --preset fuzz >/dev/null
+	cmake --build --preset fuzz
+	@mkdir -p build-fuzz/artifacts
+	@for target in $(FUZZ_TARGETS); do \
+	  mkdir -p build-fuzz/corpus/$$target; \
+	  echo "fuzz_$$target for $(FUZZ_SECONDS) s, log in build-fuzz/$$target.log"; \
+	  ./build-fuzz/fuzz/fuzz_$$target -max_total_time=$(FUZZ_SECONDS) -timeout=10 \
+	    -print_final_stats=1 -artifact_prefix=build-fuzz/artifacts/$$target- \
+	    build-fuzz/corpus/$$target fuzz/corpus/$$target >build-fuzz/$$target.log 2>&1; \
+	  status=$$?; \
+	  grep -E '^#[0-9]+[[:space:]]+(INITED|DONE)|^stat::(number_of_executed_units|peak_rss)' \
+	    build-fuzz/$$target.log; \
+	  if [ $$status -ne 0 ]; then tail -n 40 build-fuzz/$$target.log; exit 1; fi; \
+	done
+
+valgrind: build
+	ctest --preset release -L valgrind

@@ -1,12 +1,16 @@
 // The category menu and the question loop.
 //
-// Where this drill differs from a plain reading of its console ancestor, on purpose:
+// Choices made on purpose, where a plainer drill would hang, loop or misjudge:
 // - The end of input is a way to stop, never a loop: in the menu it ends the prompt line, in the
 //   drill it ends the waiting question's line and reports the answers that no report has covered
 //   yet; either way the exit status is 0. A last line without a line feed is still an answer.
 // - A line of any length is one menu attempt or one answer; it is never split.
 // - Numbers beyond the 32-bit range saturate instead of wrapping, so "4294967300" is no 4.
 // - Seconds come from a monotonic clock, so a clock set back never makes them negative.
+// - Output that cannot be written ends the run: with SIGPIPE ignored, a closed pipe would
+//   otherwise leave the drill reading and judging answers that nobody sees, possibly forever in
+//   the menu. Buffered output fails only when a block is flushed, so the check comes before every
+//   read, and the exit status says that output was lost.
 #include "drill/drill.h"
 
 #include "drill/line_input.h"
@@ -44,9 +48,14 @@ void print_verdict(const DrillIo& io, bool right, std::int32_t expected, std::in
   print_console_text(io.output, u" секунд)\n");
 }
 
-// Puts all that is written on the screen, then waits for the learner's next line.
+// Returns true once a write to the output has failed.
+bool output_lost(const DrillIo& io) { return std::ferror(io.output) != 0; }
+
+// Puts all that is written on the screen, then waits for the learner's next line. Once a write
+// to the output has failed, reads nothing more and returns no line, as at the end of input.
 LineValue wait_for_line(const DrillIo& io) {
   flush_console_before_input();
+  if (output_lost(io)) return {false, 0};
   return read_line_value(io.input);
 }
 
@@ -88,11 +97,13 @@ int run_drill(const DrillIo& io, Tally& tally) {
     if (ask_questions(io, mask, tally)) {
       print_console_text(io.output, u"Всё! Конец! Нажмите ENTER для выхода\n\n");
       flush_console_before_input();
-      std::getc(io.input);
+      if (!output_lost(io)) std::getc(io.input);
     }
   }
+  // Everything is passed on before the status is decided, so a failure of the last block counts.
   flush_console_output();
-  return 0;
+  std::fflush(io.output);
+  return output_lost(io) ? STATUS_OUTPUT_LOST : 0;
 }
 
 namespace {

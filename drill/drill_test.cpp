@@ -223,4 +223,35 @@ TEST(RunDrill, ReportsOnlyTheAnswersNoReportCoveredAtTheEndOfInput) {
   EXPECT_EQ(after_last.substr(after_last.size() - 3), "= \n");
 }
 
+TEST(RunDrill, StopsReadingSoonOnceTheOutputFails) {
+  // Whether the input ends in the menu, would keep the drill in it for ever, or starts a drill
+  // of many answers: the run ends with its status as soon as a write has failed, long before the
+  // input would end. Output is gathered in blocks, so a few lines may be read before the first
+  // write and its failure.
+  std::string menu_forever;
+  std::string drill = "63\n";
+  for (int i = 0; i < 20000; ++i) {
+    menu_forever += "0\n";
+    drill += "5\n";
+  }
+  for (const std::string& input : {std::string(), menu_forever, drill}) {
+    UnwritableStream out;
+    ASSERT_NE(out.stream, nullptr);
+    std::FILE* in = input_stream(input);
+    int seeded = 0;
+    Random random;
+    const DrillIo io{in,
+                     out.stream,
+                     nullptr,
+                     [&seeded] { ++seeded; },
+                     Draw{&random, {}},
+                     [] { return std::int64_t{0}; }};
+    auto tally = std::make_unique<Tally>();
+    EXPECT_EQ(run_drill(io, *tally), STATUS_OUTPUT_LOST) << input.size();
+    EXPECT_LT(std::ftell(in), 1000) << input.size();
+    EXPECT_LT(tally->correct + tally->wrong, 200) << input.size();
+    std::fclose(in);
+  }
+}
+
 }  // namespace

@@ -4,6 +4,7 @@ import os
 import pty
 import re
 import select
+import signal
 import subprocess
 import time
 
@@ -73,11 +74,13 @@ def answer(first, sign, second):
 class Terminal:
     """The drill on a pseudo-terminal, as a learner at a keyboard sees it."""
 
-    def __init__(self, **env):
+    def __init__(self, ignored_signals=(), **env):
         env.setdefault("TERM", "xterm-256color")
         self.pid, self.fd = pty.fork()
         if self.pid == 0:
             try:
+                for number in ignored_signals:
+                    signal.signal(number, signal.SIG_IGN)
                 os.execve(SCHET, [SCHET], environment(**env))
             finally:
                 os._exit(127)
@@ -128,3 +131,54 @@ class Terminal:
         os.waitpid(self.pid, 0)
         os.close(self.fd)
         raise AssertionError(f"the drill did not end; screen: {self.screen!r}")
+
+
+def assert_every_line_judged(text, values):
+    """Checks the drill part of a transcript (after the accepted menu) whose input ended after
+    answer lines that read as `values`: each line got exactly one verdict, right exactly when its
+    value is the answer to the question shown, a wrong verdict shows that answer, a report follows
+    every tenth answer with figures that agree with the verdicts before it, and the end of input
+    ended the waiting question's line and reported what no report had covered. Raises
+    AssertionError at the first line that breaks this."""
+    at = 0
+    right = wrong = seconds = 0
+
+    def report_agrees(where):
+        n = right + wrong
+        report = REPORT.match(text, where)
+        if not report:
+            raise AssertionError(f"no report after answer {n}: {text[where:where + 200]!r}")
+        figures = [int(g) for g in report.groups()]
+        if figures != [right, wrong, right * 100 // n, seconds, int(seconds / n)]:
+            raise AssertionError(f"report after answer {n} says {figures}, "
+                                 f"the verdicts say {right} right, {wrong} wrong, {seconds} s")
+        return report.end()
+
+    for number, value in enumerate(values, 1):
+        question = QUESTION.match(text, at)
+        verdict = question and VERDICT.match(text, question.end())
+        if not verdict:
+            raise AssertionError(f"answer line {number} got no verdict: {text[at:at + 200]!r}")
+        expected = answer(int(question.group(2)), question.group(3), int(question.group(4)))
+        if value == expected:
+            if verdict.group(1) != "правельно":
+                raise AssertionError(f"line {number}, {value} = {expected}, judged wrong")
+            right += 1
+        else:
+            if verdict.group(2) is None or int(verdict.group(2)) != expected:
+                raise AssertionError(f"line {number}, {value} for {expected}: {verdict.group(0)!r}")
+            wrong += 1
+        seconds += int(verdict.group(3))
+        at = verdict.end()
+        if number % 10 == 0:
+            at = report_agrees(at)
+    question = QUESTION.match(text, at)
+    if not question or text[question.end():question.end() + 1] != "\n":
+        raise AssertionError(f"after {len(values)} answers, not the waiting question's line: "
+                             f"{text[at:at + 200]!r}")
+    at = question.end() + 1
+    if (right + wrong) % 10 != 0:
+        at = report_agrees(at)
+    if text[at:]:
+        raise AssertionError(f"more than the {len(values)} answers were judged: "
+                             f"{text[at:at + 200]!r}")

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdio>
+#include <filesystem>
+#include <random>
 #include <string>
 #include <string_view>
 
@@ -33,3 +35,23 @@ inline void close_stream(std::FILE* stream) {
   flush_console_output();
   std::fclose(stream);
 }
+
+// A stream on which every write fails, as on a pipe whose reader has gone away: an empty
+// temporary file opened for reading only. Closes and removes the file when it goes.
+struct UnwritableStream {
+  std::filesystem::path path;
+  std::FILE* stream = nullptr;
+
+  UnwritableStream() {
+    path = std::filesystem::temp_directory_path() /
+           ("schet-unwritable-" + std::to_string(std::random_device{}()));
+    std::fclose(std::fopen(path.string().c_str(), "wb"));
+    stream = std::fopen(path.string().c_str(), "rb");
+  }
+  UnwritableStream(const UnwritableStream&) = delete;
+  UnwritableStream& operator=(const UnwritableStream&) = delete;
+  ~UnwritableStream() {
+    close_stream(stream);
+    std::remove(path.string().c_str());
+  }
+};

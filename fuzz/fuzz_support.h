@@ -1,0 +1,56 @@
+// What the fuzz targets share: a reference reading of numbers, line splitting, in-memory input and
+// the check that ends a run with a report when something that must hold does not.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Stops the run with `what` on standard error unless `holds`; libFuzzer keeps the input.
+inline void require(bool holds, const char* what) {
+  if (holds) return;
+  std::fprintf(stderr, "fuzz check failed: %s\n", what);
+  std::abort();
+}
+
+// Returns the number that `line` begins with by the C library's strtoll in the C locale, held to
+// the 32-bit range: what the drill's own reading must agree with. strtoll stops at a NUL byte as
+// at any other character that is neither white space, sign nor digit.
+inline std::int32_t reference_number(std::string_view line) {
+  const std::string copy(line);
+  const long long value = std::strtoll(copy.c_str(), nullptr, 10);
+  if (value > std::numeric_limits<std::int32_t>::max()) {
+    return std::numeric_limits<std::int32_t>::max();
+  }
+  if (value < std::numeric_limits<std::int32_t>::min()) {
+    return std::numeric_limits<std::int32_t>::min();
+  }
+  return static_cast<std::int32_t>(value);
+}
+
+// Returns the lines of `text` without their line feeds; a last line without one counts when it
+// is not empty.
+inline std::vector<std::string_view> split_lines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    if (end == std::string_view::npos) {
+      lines.push_back(text);
+      break;
+    }
+    lines.push_back(text.substr(0, end));
+    text.remove_prefix(end + 1);
+  }
+  return lines;
+}
+
+// Returns a stream that reads `text` and then ends. The caller closes it.
+inline std::FILE* memory_input(std::string_view text) {
+  std::FILE* stream = fmemopen(const_cast<char*>(text.data()), text.size(), "r");
+  require(stream != nullptr, "fmemopen failed");
+  return stream;
+}
