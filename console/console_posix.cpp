@@ -59,9 +59,10 @@ const char* utf16_name() {
   return *reinterpret_cast<const unsigned char*>(&probe) == 1 ? "UTF-16LE" : "UTF-16BE";
 }
 
-// The standard streams' buffers, 512 bytes each.
-char input_buffer[512];
-char output_buffer[512];
+// The standard streams' buffers where they are not a terminal: 4 KiB, a page and the size of the
+// console's own output blocks, so that a scripted run costs one system call per 4 KiB.
+char input_buffer[4096];
+char output_buffer[4096];
 
 // Returns true when `codeset` names UTF-8, in any of the spellings locales use.
 bool is_utf8(std::string_view codeset) {
