@@ -9,22 +9,13 @@
 #include "drill/random.h"
 #include "drill/report.h"
 #include "drill/test_draws.h"
+#include "tests/drill_texts.h"
 #include "tests/test_streams.h"
 
 namespace {
 
-const std::string MENU =
-    "Cложность вопросов :\n"
-    " 1  = Сложение 1-10\n"
-    " 2  = Вычитание 1-10\n"
-    " 4  = Сложение 10-100\n"
-    " 8  = Вычитание 10-100\n"
-    " 16  = Умножение\n"
-    " 32  = Деление\n"
-    " 63 = Всё сразу\n"
-    "Можно группировать, например 4+8 = сложение и вычитание от 10 до 100\n"
-    "Выберите сложность : ";
-const std::string MENU_ERROR = "Выберите число от 1 до 63\n";
+const std::string MENU(EXPECTED_MENU);
+const std::string MENU_ERROR(EXPECTED_MENU_ERROR);
 
 // One drill run in memory.
 struct DrillRun {
@@ -191,7 +182,7 @@ TEST(RunDrill, ReportsAfterEveryTenthAnswerAndTheLastThenCloses) {
   EXPECT_EQ(reports.back(),
             "Правельных : 43690. Неправельных : 21845.\nПроцент праельных : 66%.\n"
             "Времени ушло : 98301 секунд. На один ответ : 1 секунды.\n\n");
-  const std::string closing = "Всё! Конец! Нажмите ENTER для выхода\n\n";
+  const std::string closing(EXPECTED_CLOSING);
   EXPECT_EQ(run.output.substr(run.output.size() - reports.back().size() - closing.size()),
             reports.back() + closing);
 }

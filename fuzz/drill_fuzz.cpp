@@ -27,25 +27,16 @@
 #include "drill/drill.h"
 #include "drill/random.h"
 #include "fuzz/fuzz_support.h"
+#include "tests/drill_texts.h"
 
 namespace {
 
 constexpr std::size_t HEADER_SIZE = 4;
 constexpr std::size_t ROOM_UNIT = 16;
 
-const std::string_view MENU =
-    "Cложность вопросов :\n"
-    " 1  = Сложение 1-10\n"
-    " 2  = Вычитание 1-10\n"
-    " 4  = Сложение 10-100\n"
-    " 8  = Вычитание 10-100\n"
-    " 16  = Умножение\n"
-    " 32  = Деление\n"
-    " 63 = Всё сразу\n"
-    "Можно группировать, например 4+8 = сложение и вычитание от 10 до 100\n"
-    "Выберите сложность : ";
-const std::string_view MENU_ERROR = "Выберите число от 1 до 63\n";
-const std::string_view CLOSING = "Всё! Конец! Нажмите ENTER для выхода\n\n";
+const std::string_view MENU = EXPECTED_MENU;
+const std::string_view MENU_ERROR = EXPECTED_MENU_ERROR;
+const std::string_view CLOSING = EXPECTED_CLOSING;
 
 // The run's tally, too big for the stack; zeroed before each run.
 Tally tally;
