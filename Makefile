@@ -13,3 +13,16 @@ test: build
 
 clean:
 	rm -rf build build-*
+
+# The Windows build: cross-compiled with mingw-w64 into build-windows/, tested under Wine in a
+# prefix of its own (made once, on the first run).
+.PHONY: windows test-windows
+WINE_ENV = WINEPREFIX=$(CURDIR)/build-windows/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
+
+windows:
+	cmake --preset windows >/dev/null
+	cmake --build --preset windows
+
+test-windows: windows
+	test -f build-windows/wineprefix/system.reg || $(WINE_ENV) wineboot -i
+	ctest --preset windows
