@@ -49,12 +49,14 @@ def environment(**overrides):
     return env
 
 
-def run_pipe(stdin, timeout=60, **env):
-    """Runs the drill with `stdin` (str or bytes) on a pipe; returns (stdout bytes, exit status)."""
+def run_pipe(stdin, timeout=60, command=None, **env):
+    """Runs the drill with `stdin` (str or bytes) on a pipe; returns (stdout bytes, exit status).
+    `command` runs it some other way, e.g. under an emulator; standard error is left alone."""
     if isinstance(stdin, str):
         stdin = stdin.encode()
     done = subprocess.run(
-        [SCHET], input=stdin, stdout=subprocess.PIPE, env=environment(**env), timeout=timeout
+        command or [SCHET], input=stdin, stdout=subprocess.PIPE, env=environment(**env),
+        timeout=timeout
     )
     return done.stdout, done.returncode
 
@@ -73,12 +75,17 @@ def answer(first, sign, second):
 class Terminal:
     """The drill on a pseudo-terminal, as a learner at a keyboard sees it."""
 
-    def __init__(self, **env):
+    def __init__(self, command=None, stderr=None, **env):
+        """`command` runs the drill some other way, e.g. under an emulator; `stderr`, a file
+        descriptor, takes the standard error instead of the terminal."""
         env.setdefault("TERM", "xterm-256color")
+        command = command or [SCHET]
         self.pid, self.fd = pty.fork()
         if self.pid == 0:
             try:
-                os.execve(SCHET, [SCHET], environment(**env))
+                if stderr is not None:
+                    os.dup2(stderr, 2)
+                os.execvpe(command[0], command, environment(**env))
             finally:
                 os._exit(127)
         self.screen = b""
