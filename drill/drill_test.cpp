@@ -38,7 +38,7 @@ DrillRun run_in_memory(const std::string& input, Draw draw, std::vector<std::int
   const DrillIo io{
       in,
       out,
-      coloured ? static_cast<ConsoleHandle>(out) : nullptr,
+      coloured && COLOURS_IN_STREAM ? static_cast<ConsoleHandle>(out) : nullptr,
       [&run] { ++run.seeded; },
       std::move(draw),
       [now, next_tick, ticks] {
@@ -60,7 +60,7 @@ TEST(ChooseCategories, ShowsTheWholeMenuAgainAfterEveryValueOutside1To63) {
   for (int i = 0; i < 7; ++i) expected += MENU_ERROR + MENU;
   // 12 is accepted: SUB_10_100 is tested first and hits; then the input ends.
   expected += " 2 - 1 = \n";
-  EXPECT_EQ(run.output, expected);
+  EXPECT_EQ(run.output, console_text(expected));
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.seeded, 1);
 }
@@ -80,7 +80,7 @@ TEST(ChooseCategories, ReadsTheMaskFromTheStartOfTheLine) {
   };
   for (const Case& c : cases) {
     const DrillRun run = run_in_memory(c.line, scripted_draws(c.draws));
-    EXPECT_EQ(run.output, MENU + c.question + "\n") << c.line;
+    EXPECT_EQ(run.output, console_text(MENU + c.question + "\n")) << c.line;
   }
 }
 
@@ -89,7 +89,7 @@ TEST(ChooseCategories, EndsTheLineAndExitsAtTheEndOfInput) {
     const DrillRun run = run_in_memory(input, scripted_draws({}));
     const std::string expected = std::string(input).empty() ? MENU + "\n"
                                                             : MENU + MENU_ERROR + MENU + "\n";
-    EXPECT_EQ(run.output, expected);
+    EXPECT_EQ(run.output, console_text(expected));
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.seeded, 0);
   }
@@ -99,14 +99,17 @@ TEST(RunDrill, JudgesTimesAndColoursEachAnswer) {
   // 3 * 7 answered right in 2 seconds, then 3 * 4 answered 13 in 5 seconds.
   const DrillRun run = run_in_memory("16\n21\n13\n", scripted_draws({5, 2, 6, 5, 2, 3, 5, 2, 0}),
                                 {0, 2, 0, 5}, true);
-  const std::string white = "\x1b[0;97;40m", green = "\x1b[0;92;40m", red = "\x1b[0;91;40m",
-                    grey = "\x1b[0;90;40m";
-  EXPECT_EQ(run.output, MENU + white + "3 * 7 = " + green + " правельно" + grey +
-                            " (2 секунд)\n" + white + "3 * 4 = " + red + " неправельно" + grey +
-                            " (ответ 12)" + grey + " (5 секунд)\n" + white + "3 * 1 = " + grey +
-                            "\n" + "Правельных : 1. Неправельных : 1.\n"
-                                   "Процент праельных : 50%.\n"
-                                   "Времени ушло : 7 секунд. На один ответ : 3 секунды.\n\n");
+  // Without colours in the stream (Windows) the same transcript holds with no sequences.
+  auto colour = [](const char* sequence) { return std::string(COLOURS_IN_STREAM ? sequence : ""); };
+  const std::string white = colour("\x1b[0;97;40m"), green = colour("\x1b[0;92;40m"),
+                    red = colour("\x1b[0;91;40m"), grey = colour("\x1b[0;90;40m");
+  EXPECT_EQ(run.output,
+            console_text(MENU + white + "3 * 7 = " + green + " правельно" + grey + " (2 секунд)\n" +
+                         white + "3 * 4 = " + red + " неправельно" + grey + " (ответ 12)" + grey +
+                         " (5 секунд)\n" + white + "3 * 1 = " + grey + "\n" +
+                         "Правельных : 1. Неправельных : 1.\n"
+                         "Процент праельных : 50%.\n"
+                         "Времени ушло : 7 секунд. На один ответ : 3 секунды.\n\n"));
   EXPECT_EQ(run.tally->correct, 1);
   EXPECT_EQ(run.tally->wrong, 1);
   EXPECT_EQ(run.tally->response_times[0], 2);
@@ -148,7 +151,7 @@ Draw seeded_draws(std::uint32_t seed) {
 // Returns the reports in `output`, as the lines between a time suffix and the next question.
 std::vector<std::string> reports_in(const std::string& output) {
   std::vector<std::string> reports;
-  const std::string start = "Правельных : ";
+  const std::string start = console_text("Правельных : ");
   for (std::size_t at = output.find(start); at != std::string::npos;
        at = output.find(start, at + 1)) {
     reports.push_back(output.substr(at, output.find("\n\n", at) + 2 - at));
@@ -171,18 +174,18 @@ TEST(RunDrill, ReportsAfterEveryTenthAnswerAndTheLastThenCloses) {
   ASSERT_EQ(reports.size(), MAX_QUESTIONS / 10 + 1);
   // The reports after answers 10, 20 and the last two, worked out by hand from the script.
   EXPECT_EQ(reports[0],
-            "Правельных : 6. Неправельных : 4.\nПроцент праельных : 60%.\n"
-            "Времени ушло : 13 секунд. На один ответ : 1 секунды.\n\n");
+            console_text("Правельных : 6. Неправельных : 4.\nПроцент праельных : 60%.\n"
+                         "Времени ушло : 13 секунд. На один ответ : 1 секунды.\n\n"));
   EXPECT_EQ(reports[1],
-            "Правельных : 13. Неправельных : 7.\nПроцент праельных : 65%.\n"
-            "Времени ушло : 30 секунд. На один ответ : 1 секунды.\n\n");
+            console_text("Правельных : 13. Неправельных : 7.\nПроцент праельных : 65%.\n"
+                         "Времени ушло : 30 секунд. На один ответ : 1 секунды.\n\n"));
   EXPECT_EQ(reports[reports.size() - 2],
-            "Правельных : 43686. Неправельных : 21844.\nПроцент праельных : 66%.\n"
-            "Времени ушло : 98293 секунд. На один ответ : 1 секунды.\n\n");
+            console_text("Правельных : 43686. Неправельных : 21844.\nПроцент праельных : 66%.\n"
+                         "Времени ушло : 98293 секунд. На один ответ : 1 секунды.\n\n"));
   EXPECT_EQ(reports.back(),
-            "Правельных : 43690. Неправельных : 21845.\nПроцент праельных : 66%.\n"
-            "Времени ушло : 98301 секунд. На один ответ : 1 секунды.\n\n");
-  const std::string closing(EXPECTED_CLOSING);
+            console_text("Правельных : 43690. Неправельных : 21845.\nПроцент праельных : 66%.\n"
+                         "Времени ушло : 98301 секунд. На один ответ : 1 секунды.\n\n"));
+  const std::string closing = console_text(std::string(EXPECTED_CLOSING));
   EXPECT_EQ(run.output.substr(run.output.size() - reports.back().size() - closing.size()),
             reports.back() + closing);
 }
@@ -197,7 +200,7 @@ TEST(RunDrill, ReportsOnlyTheAnswersNoReportCoveredAtTheEndOfInput) {
   std::vector<std::string> reports = reports_in(thirteen.output);
   ASSERT_EQ(reports.size(), 2u);
   EXPECT_EQ(reports.back().substr(0, reports.back().find('\n')),
-            "Правельных : 13. Неправельных : 0.");
+            console_text("Правельных : 13. Неправельных : 0."));
   EXPECT_EQ(thirteen.output.substr(thirteen.output.size() - reports.back().size() - 3),
             "= \n" + reports.back());
 
@@ -207,7 +210,7 @@ TEST(RunDrill, ReportsOnlyTheAnswersNoReportCoveredAtTheEndOfInput) {
   reports = reports_in(twenty.output);
   ASSERT_EQ(reports.size(), 2u);
   EXPECT_EQ(reports.back().substr(0, reports.back().find('\n')),
-            "Правельных : 20. Неправельных : 0.");
+            console_text("Правельных : 20. Неправельных : 0."));
   const std::string after_last = twenty.output.substr(twenty.output.rfind(reports.back()) +
                                                       reports.back().size());
   EXPECT_EQ(after_last.find('\n'), after_last.size() - 1) << "only the question's line follows";

@@ -79,9 +79,9 @@ TEST(PrintReport, WritesTheThreeLinesAndAnEmptyOne) {
   std::FILE* out = std::tmpfile();
   print_report(out, *tally);
   EXPECT_EQ(stream_contents(out),
-            "Правельных : 19. Неправельных : 11.\n"
-            "Процент праельных : 63%.\n"
-            "Времени ушло : 95 секунд. На один ответ : 3 секунды.\n\n");
+            console_text("Правельных : 19. Неправельных : 11.\n"
+                         "Процент праельных : 63%.\n"
+                         "Времени ушло : 95 секунд. На один ответ : 3 секунды.\n\n"));
   close_stream(out);
 }
 

@@ -50,12 +50,14 @@ def environment(**overrides):
     return env
 
 
-def run_pipe(stdin, timeout=60, **env):
-    """Runs the drill with `stdin` (str or bytes) on a pipe; returns (stdout bytes, exit status)."""
+def run_pipe(stdin, timeout=60, command=None, **env):
+    """Runs the drill with `stdin` (str or bytes) on a pipe; returns (stdout bytes, exit status).
+    `command` runs it some other way, e.g. under an emulator; standard error is left alone."""
     if isinstance(stdin, str):
         stdin = stdin.encode()
     done = subprocess.run(
-        [SCHET], input=stdin, stdout=subprocess.PIPE, env=environment(**env), timeout=timeout
+        command or [SCHET], input=stdin, stdout=subprocess.PIPE, env=environment(**env),
+        timeout=timeout
     )
     return done.stdout, done.returncode
 
@@ -74,14 +76,20 @@ def answer(first, sign, second):
 class Terminal:
     """The drill on a pseudo-terminal, as a learner at a keyboard sees it."""
 
-    def __init__(self, ignored_signals=(), **env):
+    def __init__(self, command=None, stderr=None, ignored_signals=(), **env):
+        """`command` runs the drill some other way, e.g. under an emulator; `stderr`, a file
+        descriptor, takes the standard error instead of the terminal; `ignored_signals` are
+        ignored in the drill's process."""
         env.setdefault("TERM", "xterm-256color")
+        command = command or [SCHET]
         self.pid, self.fd = pty.fork()
         if self.pid == 0:
             try:
                 for number in ignored_signals:
                     signal.signal(number, signal.SIG_IGN)
-                os.execve(SCHET, [SCHET], environment(**env))
+                if stderr is not None:
+                    os.dup2(stderr, 2)
+                os.execvpe(command[0], command, environment(**env))
             finally:
                 os._exit(127)
         self.screen = b""

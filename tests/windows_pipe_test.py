@@ -1,0 +1,129 @@
+"""The Windows build through pipes, under Wine: texts in code page 866, lines ending in CR LF."""
+
+import random
+import re
+import unittest
+
+from schet_e2e import CLOSING, MAX_QUESTIONS, MENU, MENU_ERROR, QUESTION, REPORT, VERDICT, answer
+from windows_e2e import oem, run_wine_pipe
+
+
+def plain_text(test, out):
+    """Checks that every line of `out` ends in CR LF and that it holds no escape sequence, and
+    returns it as text with single line feeds."""
+    test.assertEqual(out.count(b"\n"), out.count(b"\r\n"), "a line feed without its CR")
+    test.assertEqual(out.count(b"\r"), out.count(b"\r\n"), "a CR without its line feed")
+    test.assertNotIn(b"\x1b", out)
+    return out.decode("cp866").replace("\r\n", "\n")
+
+
+def follow_drill(test, text, at):
+    """Walks the questions, verdicts and reports of `text` from `at`, checking that each wrong
+    verdict names the right answer and that reports follow exactly answers 10, 20, ... and 65535
+    with the counts, percentage and times so far. Returns (right, wrong, reports, position)."""
+    right = wrong = seconds = reports = 0
+    while True:
+        question = QUESTION.match(text, at)
+        if not question:
+            return right, wrong, reports, at
+        verdict = VERDICT.match(text, question.end())
+        if not verdict:
+            return right, wrong, reports, at
+        if verdict.group(1) == "правельно":
+            right += 1
+        else:
+            wrong += 1
+            expected = answer(int(question.group(2)), question.group(3), int(question.group(4)))
+            test.assertEqual(int(verdict.group(2)), expected)
+        seconds += int(verdict.group(3))
+        at = verdict.end()
+        report = REPORT.match(text, at)
+        n = right + wrong
+        if n % 10 == 0 or n == MAX_QUESTIONS:
+            test.assertIsNotNone(report, f"no report after answer {n}")
+            test.assertEqual([int(g) for g in report.groups()],
+                             [right, wrong, right * 100 // n, seconds, int(seconds / n)])
+            reports += 1
+            at = report.end()
+        else:
+            test.assertIsNone(report, f"a report after answer {n}")
+
+
+class Menu(unittest.TestCase):
+    def test_menu_and_error_line_are_code_page_866_with_crlf(self):
+        cases = [
+            ("", MENU + "\n"),
+            ("0\n64\n-5\nabc\n\n", MENU + (MENU_ERROR + MENU) * 5 + "\n"),
+            # Lines from a Windows file end in CR LF; the CR is no part of the line.
+            ("99\r\n0\r\n", MENU + (MENU_ERROR + MENU) * 2 + "\n"),
+        ]
+        for stdin, expected in cases:
+            with self.subTest(stdin=stdin):
+                out, status = run_wine_pipe(stdin)
+                self.assertEqual(out, oem(expected))
+                self.assertEqual(status, 0)
+
+    def test_a_valid_choice_starts_the_drill_of_its_categories(self):
+        out, status = run_wine_pipe("32\r\n" + "0\r\n" * 30)
+        self.assertEqual(status, 0)
+        text = plain_text(self, out)
+        self.assertTrue(text.startswith(MENU))
+        questions = QUESTION.findall(text)
+        self.assertEqual(len(questions), 31)
+        self.assertEqual({sign for _, _, sign, _ in questions}, {"/"})
+
+
+class Drill(unittest.TestCase):
+    def test_verdicts_and_reports_are_code_page_866_with_crlf(self):
+        # Small additions answered 10 each: right now and then, wrong mostly.
+        count = 205
+        out, status = run_wine_pipe("1\n" + "10\n" * count)
+        self.assertEqual(status, 0)
+        text = plain_text(self, out)
+        self.assertTrue(text.startswith(MENU))
+        right, wrong, reports, at = follow_drill(self, text, len(MENU))
+        self.assertEqual(right + wrong, count)
+        self.assertGreater(right, 0)
+        self.assertGreater(wrong, 0)
+        self.assertEqual(reports, 20)
+        # The input ends while a question waits: its line is ended and answers 201 to 205 are
+        # reported.
+        last = re.fullmatch(r" \d \+ \d = \n(" + REPORT.pattern + ")", text[at:])
+        self.assertIsNotNone(last, text[at:])
+        self.assertEqual((int(last.group(2)), int(last.group(3))), (right, wrong))
+
+    def test_end_of_input_ends_the_drill_as_on_linux(self):
+        for answers_given, lines in ((0, ""), (13, "1\n" * 13), (20, "1\n" * 20),
+                                     (7, "1\n" * 6 + "1")):
+            with self.subTest(answers=answers_given):
+                out, status = run_wine_pipe("63\n" + lines)
+                self.assertEqual(status, 0)
+                text = plain_text(self, out)
+                right, wrong, reports, at = follow_drill(self, text, len(MENU))
+                self.assertEqual(right + wrong, answers_given)
+                rest = text[at:]
+                if answers_given % 10:
+                    self.assertRegex(rest, r"^ ?\d+ [-+*/] \d+ = \n" + REPORT.pattern + "$")
+                    report = REPORT.search(rest)
+                    self.assertEqual((int(report.group(1)), int(report.group(2))), (right, wrong))
+                else:
+                    self.assertRegex(rest, r"^ ?\d+ [-+*/] \d+ = \n$")
+
+    def test_a_full_run_is_consistent_and_ends_with_status_0(self):
+        rng = random.Random(1)
+        lines = "".join(f"{rng.randint(1, 20)}\n" for _ in range(MAX_QUESTIONS))
+        out, status = run_wine_pipe("63\n" + lines + "\n", timeout=300)
+        self.assertEqual(status, 0)
+        text = plain_text(self, out)
+        self.assertTrue(text.startswith(MENU))
+        right, wrong, reports, at = follow_drill(self, text, len(MENU))
+        self.assertEqual(right + wrong, MAX_QUESTIONS)
+        self.assertEqual(reports, 6554)
+        self.assertGreater(right, 0)
+        self.assertGreater(wrong, 0)
+        self.assertEqual(text[at:], CLOSING)
+        self.assertTrue(out.endswith(oem(CLOSING)))
+
+
+if __name__ == "__main__":
+    unittest.main()
