@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "console/address_slot.h"
 #include "console/clock.h"
 #include "console/console.h"
 #include "console/console_posix.h"
@@ -33,12 +34,13 @@ struct ConvertedText {
   const char16_t* text;
   std::string bytes;
 };
-std::array<ConvertedText, 64> converted_texts;
+constexpr unsigned TEXT_SLOT_BITS = 6;
+std::array<ConvertedText, 1 << TEXT_SLOT_BITS> converted_texts;
 
 // Returns the bytes of `text` in the output codeset, converting it on its first use.
 const std::string& converted(const char16_t* text) {
   const std::size_t size = converted_texts.size();
-  std::size_t slot = (reinterpret_cast<std::uintptr_t>(text) >> 1) % size;
+  std::size_t slot = address_slot(text, TEXT_SLOT_BITS);
   for (std::size_t probe = 0; probe < size; ++probe, slot = (slot + 1) % size) {
     ConvertedText& entry = converted_texts[slot];
     if (entry.text == text) return entry.bytes;
