@@ -56,7 +56,8 @@ const std::string& full_run_input() {
     std::string text = "63\n";
     Random random;
     seed_random(random, 7);
-    for (int i = 0; i < MAX_QUESTIONS; ++i) text += std::to_string(next_draw(random) % 20 + 1) + "\n";
+    for (int i = 0; i < MAX_QUESTIONS; ++i)
+      text += std::to_string(next_draw(random) % 20 + 1) + "\n";
     return text + "\n";
   }();
   return input;
@@ -82,8 +83,12 @@ void run_drill_full_run(benchmark::State& state) {
   for (auto _ : state) {
     std::FILE* in = fmemopen(const_cast<char*>(input.data()), input.size(), "r");
     *tally = Tally{};
-    const DrillIo io{in, null_stream(), nullptr, [&random] { seed_random(random, 1); },
-                     Draw{&random, {}}, [] { return std::int64_t{0}; }};
+    const DrillIo io{in,
+                     null_stream(),
+                     nullptr,
+                     [&random] { seed_random(random, 1); },
+                     Draw{&random, {}},
+                     [] { return std::int64_t{0}; }};
     run_drill(io, *tally);
     std::fclose(in);
   }

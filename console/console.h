@@ -56,8 +56,8 @@ void flush_console_before_input();
 // platform.
 
 // Returns true when output should carry colours on POSIX: standard output is a terminal, TERM is
-// set to a name other than "dumb", and NO_COLOR is not set. `term` and `no_color` are the environment's
-// values, null when unset.
+// set to a name other than "dumb", and NO_COLOR is not set. `term` and `no_color` are the
+// environment's values, null when unset.
 bool should_use_colour(bool is_terminal, const char* term, const char* no_color);
 
 // Returns the escape sequence that shows `colour` on an ANSI terminal, as the whole state on a

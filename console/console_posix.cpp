@@ -4,6 +4,8 @@
 // escape sequences written into the output stream itself, so they stay in order with the text
 // without any flushing. They are only written where a terminal will read them: never into a pipe
 // or a file.
+#include "console/console_posix.h"
+
 #include <iconv.h>
 #include <langinfo.h>
 #include <time.h>
@@ -20,7 +22,6 @@
 #include "console/address_slot.h"
 #include "console/clock.h"
 #include "console/console.h"
-#include "console/console_posix.h"
 #include "console/pending_output.h"
 
 namespace {
@@ -115,8 +116,8 @@ void append_utf8(std::u16string_view text, std::string& out) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     char32_t c = text[i];
     if (c >= 0xD800 && c <= 0xDFFF) {
-      const bool pair = c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-                        text[i + 1] <= 0xDFFF;
+      const bool pair =
+          c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
       if (!pair) {
         out.push_back('?');
         continue;
@@ -197,7 +198,8 @@ void set_up_standard_streams() {
 }
 
 ConsoleHandle get_console_handle() {
-  if (!should_use_colour(isatty(STDOUT_FILENO) != 0, std::getenv("TERM"), std::getenv("NO_COLOR"))) {
+  if (!should_use_colour(isatty(STDOUT_FILENO) != 0, std::getenv("TERM"),
+                         std::getenv("NO_COLOR"))) {
     return nullptr;
   }
   return stdout;

@@ -32,7 +32,9 @@ TEST(EncodeText, WritesCyrillicInEachCharset) {
 
 TEST(EncodeText, WritesAQuestionMarkForEachCharacterTheSetLacks) {
   EXPECT_EQ(encode_text("KOI8-R", u"a€b"), "a?b");
-  EXPECT_EQ(encode_text("ISO-8859-1", u"Да!"), "??" "!");
+  EXPECT_EQ(encode_text("ISO-8859-1", u"Да!"),
+            "??"
+            "!");
   // A character outside the basic plane is one character, so one mark.
   EXPECT_EQ(encode_text("KOI8-R", u"x\U0001F600y"), "x?y");
   // A lone surrogate is no character at all; it too becomes a mark.
@@ -55,12 +57,19 @@ TEST(CodesetOfLocaleName, SettlesUtf8AndTheCLocaleWithoutLoadingAnything) {
     const char* codeset;
   };
   const Case cases[] = {
-      {"", "UTF-8"},           {"C", "UTF-8"},          {"POSIX", "UTF-8"},
-      {"C.UTF-8", "UTF-8"},    {"ru_RU.UTF-8", "UTF-8"}, {"ru_RU.utf8", "UTF-8"},
+      {"", "UTF-8"},
+      {"C", "UTF-8"},
+      {"POSIX", "UTF-8"},
+      {"C.UTF-8", "UTF-8"},
+      {"ru_RU.UTF-8", "UTF-8"},
+      {"ru_RU.utf8", "UTF-8"},
       {"en_GB.UTF-8@euro", "UTF-8"},
       // These need the locale itself to tell.
-      {"ru_RU.KOI8-R", ""},    {"ru_RU.CP1251", ""},     {"ru_RU", ""},
-      {"ru_RU@cyrillic", ""},  {"ru_RU.UTF-16", ""},
+      {"ru_RU.KOI8-R", ""},
+      {"ru_RU.CP1251", ""},
+      {"ru_RU", ""},
+      {"ru_RU@cyrillic", ""},
+      {"ru_RU.UTF-16", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(codeset_of_locale_name(c.name), c.codeset) << c.name;
 }

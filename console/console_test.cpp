@@ -61,7 +61,7 @@ TEST(ShouldUseColour, NeedsATerminalWithANamedTypeAndNoOptOut) {
       {true, "", nullptr, false},        // TERM set but empty
       {true, "dumb", nullptr, false},
       {true, "xterm", "1", false},
-      {true, "xterm", "", false},        // NO_COLOR counts as soon as it is set
+      {true, "xterm", "", false},  // NO_COLOR counts as soon as it is set
   };
   for (const Case& c : cases) {
     EXPECT_EQ(should_use_colour(c.is_terminal, c.term, c.no_color), c.expected)

@@ -34,10 +34,10 @@ void record_answer(Tally& tally, bool right, std::int32_t seconds);
 struct DrillIo {
   std::FILE* input;
   std::FILE* output;
-  ConsoleHandle console;                   // colour changes go here; null for none
-  std::function<void()> seed_random;       // called once, when the menu choice is accepted
-  Draw draw;                               // the random source, 0..32767
-  std::function<std::int64_t()> seconds;   // a monotonic clock in whole seconds
+  ConsoleHandle console;                  // colour changes go here; null for none
+  std::function<void()> seed_random;      // called once, when the menu choice is accepted
+  Draw draw;                              // the random source, 0..32767
+  std::function<std::int64_t()> seconds;  // a monotonic clock in whole seconds
 };
 
 // Shows the category menu until a line reads as a mask 1..63 and returns it. Returns 0 when the

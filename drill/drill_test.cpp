@@ -29,7 +29,7 @@ struct DrillRun {
 // `ticks` at every reading (0 when they run out). With `coloured`, colour changes go into the
 // output as escape sequences, as on a terminal.
 DrillRun run_in_memory(const std::string& input, Draw draw, std::vector<std::int64_t> ticks = {},
-                  bool coloured = false) {
+                       bool coloured = false) {
   DrillRun run;
   std::FILE* in = input_stream(input);
   std::FILE* out = std::tmpfile();
@@ -54,8 +54,8 @@ DrillRun run_in_memory(const std::string& input, Draw draw, std::vector<std::int
 }
 
 TEST(ChooseCategories, ShowsTheWholeMenuAgainAfterEveryValueOutside1To63) {
-  const DrillRun run = run_in_memory("0\n64\n-5\nabc\n\n4294967300\n4294967359\n12\n",
-                                scripted_draws({5, 0, 0}));
+  const DrillRun run =
+      run_in_memory("0\n64\n-5\nabc\n\n4294967300\n4294967359\n12\n", scripted_draws({5, 0, 0}));
   std::string expected = MENU;
   for (int i = 0; i < 7; ++i) expected += MENU_ERROR + MENU;
   // 12 is accepted: SUB_10_100 is tested first and hits; then the input ends.
@@ -72,11 +72,10 @@ TEST(ChooseCategories, ReadsTheMaskFromTheStartOfTheLine) {
     const char* question;
   };
   const Case cases[] = {
-      {"4+8\n", {5, 0, 0}, " 10 + 10 = "},          // 4 alone
-      {"   63\n", {5, 0, 0}, " 1 / 1 = "},
-      {"63abc\n", {5, 0, 0}, " 1 / 1 = "},
-      {"+7\n", {1, 5, 0, 0}, " 2 - 1 = "},         // 4 misses, 2 hits
-      {"1", {5, 0, 0}, " 1 + 1 = "},               // a last line with no line feed
+      {"4+8\n", {5, 0, 0}, " 10 + 10 = "},  // 4 alone
+      {"   63\n", {5, 0, 0}, " 1 / 1 = "}, {"63abc\n", {5, 0, 0}, " 1 / 1 = "},
+      {"+7\n", {1, 5, 0, 0}, " 2 - 1 = "},  // 4 misses, 2 hits
+      {"1", {5, 0, 0}, " 1 + 1 = "},        // a last line with no line feed
   };
   for (const Case& c : cases) {
     const DrillRun run = run_in_memory(c.line, scripted_draws(c.draws));
@@ -87,8 +86,8 @@ TEST(ChooseCategories, ReadsTheMaskFromTheStartOfTheLine) {
 TEST(ChooseCategories, EndsTheLineAndExitsAtTheEndOfInput) {
   for (const char* input : {"", "0\n"}) {
     const DrillRun run = run_in_memory(input, scripted_draws({}));
-    const std::string expected = std::string(input).empty() ? MENU + "\n"
-                                                            : MENU + MENU_ERROR + MENU + "\n";
+    const std::string expected =
+        std::string(input).empty() ? MENU + "\n" : MENU + MENU_ERROR + MENU + "\n";
     EXPECT_EQ(run.output, console_text(expected));
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.seeded, 0);
@@ -98,7 +97,7 @@ TEST(ChooseCategories, EndsTheLineAndExitsAtTheEndOfInput) {
 TEST(RunDrill, JudgesTimesAndColoursEachAnswer) {
   // 3 * 7 answered right in 2 seconds, then 3 * 4 answered 13 in 5 seconds.
   const DrillRun run = run_in_memory("16\n21\n13\n", scripted_draws({5, 2, 6, 5, 2, 3, 5, 2, 0}),
-                                {0, 2, 0, 5}, true);
+                                     {0, 2, 0, 5}, true);
   // Without colours in the stream (Windows) the same transcript holds with no sequences.
   auto colour = [](const char* sequence) { return std::string(COLOURS_IN_STREAM ? sequence : ""); };
   const std::string white = colour("\x1b[0;97;40m"), green = colour("\x1b[0;92;40m"),
@@ -120,9 +119,9 @@ TEST(RunDrill, ReadsAnswersAsNumbersWhateverSurroundsThem) {
   // Each question is 3 + 4; the answers read as 7, 7, 7, -7, 0, 0, 7.
   std::vector<int> draws;
   for (int i = 0; i < 8; ++i) draws.insert(draws.end(), {5, 2, 3});
-  const DrillRun run = run_in_memory("1\n 7\n7 apples\n+7\n-7\n\nseven\n" + std::string(100000, ' ') +
-                                    "7\n",
-                                scripted_draws(draws));
+  const DrillRun run =
+      run_in_memory("1\n 7\n7 apples\n+7\n-7\n\nseven\n" + std::string(100000, ' ') + "7\n",
+                    scripted_draws(draws));
   EXPECT_EQ(run.tally->correct, 4);
   EXPECT_EQ(run.tally->wrong, 3);
 }
@@ -164,8 +163,8 @@ TEST(RunDrill, ReportsAfterEveryTenthAnswerAndTheLastThenCloses) {
   auto right = [](int i) { return i % 3 != 0; };
   std::vector<std::int64_t> ticks;  // answer i takes i % 4 seconds
   for (int i = 0; i < MAX_QUESTIONS; ++i) ticks.insert(ticks.end(), {0, i % 4});
-  const DrillRun run = run_in_memory(answers_for(63, SEED, MAX_QUESTIONS, right) + "\n",
-                                seeded_draws(SEED), ticks);
+  const DrillRun run =
+      run_in_memory(answers_for(63, SEED, MAX_QUESTIONS, right) + "\n", seeded_draws(SEED), ticks);
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.tally->correct + run.tally->wrong, MAX_QUESTIONS);
   EXPECT_EQ(run.tally->wrong, 21845);
@@ -173,9 +172,8 @@ TEST(RunDrill, ReportsAfterEveryTenthAnswerAndTheLastThenCloses) {
   const std::vector<std::string> reports = reports_in(run.output);
   ASSERT_EQ(reports.size(), MAX_QUESTIONS / 10 + 1);
   // The reports after answers 10, 20 and the last two, worked out by hand from the script.
-  EXPECT_EQ(reports[0],
-            console_text("Правельных : 6. Неправельных : 4.\nПроцент праельных : 60%.\n"
-                         "Времени ушло : 13 секунд. На один ответ : 1 секунды.\n\n"));
+  EXPECT_EQ(reports[0], console_text("Правельных : 6. Неправельных : 4.\nПроцент праельных : 60%.\n"
+                                     "Времени ушло : 13 секунд. На один ответ : 1 секунды.\n\n"));
   EXPECT_EQ(reports[1],
             console_text("Правельных : 13. Неправельных : 7.\nПроцент праельных : 65%.\n"
                          "Времени ушло : 30 секунд. На один ответ : 1 секунды.\n\n"));
@@ -211,8 +209,8 @@ TEST(RunDrill, ReportsOnlyTheAnswersNoReportCoveredAtTheEndOfInput) {
   ASSERT_EQ(reports.size(), 2u);
   EXPECT_EQ(reports.back().substr(0, reports.back().find('\n')),
             console_text("Правельных : 20. Неправельных : 0."));
-  const std::string after_last = twenty.output.substr(twenty.output.rfind(reports.back()) +
-                                                      reports.back().size());
+  const std::string after_last =
+      twenty.output.substr(twenty.output.rfind(reports.back()) + reports.back().size());
   EXPECT_EQ(after_last.find('\n'), after_last.size() - 1) << "only the question's line follows";
   EXPECT_EQ(after_last.substr(after_last.size() - 3), "= \n");
 }

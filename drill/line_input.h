@@ -6,8 +6,8 @@
 
 // One line of input as the drill sees it.
 struct LineValue {
-  bool read;            // false at the end of input, when no character was left to read
-  std::int32_t value;   // the number the line begins with, as parse_number reads it
+  bool read;           // false at the end of input, when no character was left to read
+  std::int32_t value;  // the number the line begins with, as parse_number reads it
 };
 
 // Reads one line from `in`, whatever its length, up to and including its line feed or the end of

@@ -34,9 +34,17 @@ TEST(ParseNumber, ReadsTheStartOfALineAsAtolWould) {
       {"+", 0},
       {"5-", 5},
       {"1 2", 1},
-      {std::string("\0" "5", 2), 0},
-      {std::string("5\0" "7", 3), 5},
-      {"\xA0" "5", 0},  // a no-break space in a single-byte set is no C white space
+      {std::string("\0"
+                   "5",
+                   2),
+       0},
+      {std::string("5\0"
+                   "7",
+                   3),
+       5},
+      {"\xA0"
+       "5",
+       0},  // a no-break space in a single-byte set is no C white space
       {"2147483647", 2147483647},
       {"2147483648", 2147483647},
       {"-2147483648", -2147483647 - 1},
@@ -55,8 +63,8 @@ TEST(ParseNumber, ReadsTheStartOfALineAsAtolWould) {
 TEST(ReadLineValue, ReadsOneWholeLineAtATime) {
   const std::string long_line = "12" + std::string(1 << 20, 'x') + "34";
   std::FILE* in = input_stream("5\n\n -3 x\r\n" + long_line + "\n7\r\n9");
-  const std::vector<LineValue> expected = {
-      {true, 5}, {true, 0}, {true, -3}, {true, 12}, {true, 7}, {true, 9}, {false, 0}, {false, 0}};
+  const std::vector<LineValue> expected = {{true, 5}, {true, 0}, {true, -3}, {true, 12},
+                                           {true, 7}, {true, 9}, {false, 0}, {false, 0}};
   for (const LineValue& e : expected) {
     const LineValue got = read_line_value(in);
     EXPECT_EQ(got.read, e.read);

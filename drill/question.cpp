@@ -12,8 +12,8 @@ struct CategoryRule {
 
 // In the order the categories are tested.
 constexpr CategoryRule RULES[] = {
-    {DIVIDE, " %d / %d = "},     {MULTIPLY, "%d * %d = "},   {SUB_10_100, " %d - %d = "},
-    {ADD_10_100, " %d + %d = "}, {SUB_1_10, " %d - %d = "},  {ADD_1_10, " %d + %d = "},
+    {DIVIDE, " %d / %d = "},     {MULTIPLY, "%d * %d = "},  {SUB_10_100, " %d - %d = "},
+    {ADD_10_100, " %d + %d = "}, {SUB_1_10, " %d - %d = "}, {ADD_1_10, " %d + %d = "},
 };
 
 // Returns an operand of `category` made from the draw `r`: the remainder of r by the size of the
@@ -69,7 +69,8 @@ Question make_question(int mask, const Draw& draw, std::FILE* out) {
   const CategoryRule* chosen = nullptr;
   const Question question =
       draw.random != nullptr
-          ? draw_question(mask, [random = draw.random] { return next_draw(*random); }, chosen)
+          ? draw_question(
+                mask, [random = draw.random] { return next_draw(*random); }, chosen)
           : draw_question(mask, draw.stand_in, chosen);
   print_console_number(out, chosen->format, first_shown(question), question.second);
   return question;

@@ -96,7 +96,7 @@ TEST(MakeQuestion, KeepsEachCategoryWithinItsRanges) {
     int answer_low, answer_high;
   };
   const Range ranges[] = {
-      {ADD_1_10, 1, 9, 1, 9, 2, 18},        {SUB_1_10, 2, 18, 1, 9, 1, 9},
+      {ADD_1_10, 1, 9, 1, 9, 2, 18},         {SUB_1_10, 2, 18, 1, 9, 1, 9},
       {ADD_10_100, 10, 98, 10, 98, 20, 196}, {SUB_10_100, 2, 198, 1, 99, 1, 99},
       {MULTIPLY, 1, 9, 1, 9, 1, 81},         {DIVIDE, 1, 81, 1, 9, 1, 9},
   };

@@ -34,9 +34,9 @@ constexpr RandomJumps random_jumps() {
 }
 
 struct Random {
-  std::uint32_t state = 1;                    // the state after the last draw computed
-  std::array<int, RANDOM_BLOCK> block{};      // draws computed ahead
-  int next = RANDOM_BLOCK;                    // the next draw of `block` to hand out
+  std::uint32_t state = 1;                // the state after the last draw computed
+  std::array<int, RANDOM_BLOCK> block{};  // draws computed ahead
+  int next = RANDOM_BLOCK;                // the next draw of `block` to hand out
 };
 
 // Starts the sequence anew from `seed`.
@@ -53,8 +53,8 @@ inline int next_draw(Random& random) {
       const std::uint32_t state = JUMPS.multiplier[k] * random.state + JUMPS.increment[k];
       random.block[k] = static_cast<int>((state >> 16) & 0x7FFF);
     }
-    random.state = JUMPS.multiplier[RANDOM_BLOCK - 1] * random.state +
-                   JUMPS.increment[RANDOM_BLOCK - 1];
+    random.state =
+        JUMPS.multiplier[RANDOM_BLOCK - 1] * random.state + JUMPS.increment[RANDOM_BLOCK - 1];
     random.next = 0;
   }
   return random.block[random.next++];

@@ -23,9 +23,8 @@ TEST(PercentCorrect, RoundsDown) {
     std::int32_t correct, answered, expected;
   };
   const Case cases[] = {
-      {0, 0, 0},     {10, 10, 100}, {0, 10, 0},          {2, 3, 66},
-      {1, 3, 33},    {19, 30, 63},  {43690, 65535, 66},  {65534, 65535, 99},
-      {1, 65535, 0}, {65535, 65535, 100},
+      {0, 0, 0},    {10, 10, 100},      {0, 10, 0},         {2, 3, 66},    {1, 3, 33},
+      {19, 30, 63}, {43690, 65535, 66}, {65534, 65535, 99}, {1, 65535, 0}, {65535, 65535, 100},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(percent_correct(c.correct, c.answered), c.expected)

@@ -15,10 +15,10 @@
 inline Draw scripted_draws(std::vector<int> draws, std::shared_ptr<std::size_t> used = nullptr) {
   if (!used) used = std::make_shared<std::size_t>(0);
   return {nullptr, [draws = std::move(draws), used]() {
-    if (*used >= draws.size()) {
-      ADD_FAILURE() << "more draws taken than the " << draws.size() << " scripted";
-      return 5;
-    }
-    return draws[(*used)++];
-  }};
+            if (*used >= draws.size()) {
+              ADD_FAILURE() << "more draws taken than the " << draws.size() << " scripted";
+              return 5;
+            }
+            return draws[(*used)++];
+          }};
 }
