@@ -1,5 +1,7 @@
 #include "drill/question.h"
 
+#include <iterator>
+
 #include "console/console.h"
 
 namespace {
@@ -46,15 +48,22 @@ std::int32_t first_shown(const Question& q) {
 // Chooses a category of `mask` and draws its operands from `next`.
 template <typename NextDraw>
 Question draw_question(int mask, NextDraw next, const CategoryRule*& chosen) {
-  chosen = nullptr;
-  while (chosen == nullptr) {
-    for (const CategoryRule& rule : RULES) {
-      if ((mask & rule.code) != 0 && next() % 10 == 5) {
-        chosen = &rule;
-        break;
-      }
-    }
+  // The categories of the mask, in the order they are tested. Without any of them there would be
+  // nothing to test, for ever; the menu lets no such mask through, and here it counts as all.
+  const CategoryRule* tested[std::size(RULES)];
+  int count = 0;
+  for (const CategoryRule& rule : RULES) {
+    if ((mask & rule.code) != 0) tested[count++] = &rule;
   }
+  if (count == 0) {
+    for (const CategoryRule& rule : RULES) tested[count++] = &rule;
+  }
+  // Each test takes the next draw, for the categories in turn, until a draw ends in the digit 5.
+  int place = 0;
+  while (next() % 10 != 5) {
+    if (++place == count) place = 0;
+  }
+  chosen = tested[place];
   Question question{chosen->code, 0, 0};
   question.first = operand(chosen->code, next());
   question.second = operand(chosen->code, next());
