@@ -4,7 +4,7 @@ import random
 import unittest
 
 from schet_e2e import (CLOSING, MAX_QUESTIONS, MENU, MENU_ERROR, QUESTION, REPORT, VERDICT,
-                       answer, run_pipe)
+                       answer, follow_drill, run_pipe)
 
 # The forms and ranges of each category: sign, leading blank, first and second number, answer.
 CATEGORIES = {
@@ -152,34 +152,7 @@ class Drill(unittest.TestCase):
         self.assertEqual(status, 0)
         text = out.decode()
         self.assertTrue(text.startswith(MENU))
-        at = len(MENU)
-        right = wrong = seconds = 0
-        reports = 0
-        while True:
-            question = QUESTION.match(text, at)
-            if not question:
-                break
-            verdict = VERDICT.match(text, question.end())
-            self.assertIsNotNone(verdict, text[at:at + 200])
-            if verdict.group(1) == "правельно":
-                right += 1
-            else:
-                wrong += 1
-                first, sign, second = (int(question.group(2)), question.group(3),
-                                       int(question.group(4)))
-                self.assertEqual(int(verdict.group(2)), answer(first, sign, second))
-            seconds += int(verdict.group(3))
-            at = verdict.end()
-            report = REPORT.match(text, at)
-            n = right + wrong
-            if n % 10 == 0 or n == MAX_QUESTIONS:
-                self.assertIsNotNone(report, f"no report after answer {n}")
-                reports += 1
-                self.assertEqual([int(g) for g in report.groups()],
-                                 [right, wrong, right * 100 // n, seconds, int(seconds / n)])
-                at = report.end()
-            else:
-                self.assertIsNone(report, f"a report after answer {n}")
+        right, wrong, reports, at = follow_drill(self, text, len(MENU))
         self.assertEqual(right + wrong, MAX_QUESTIONS)
         self.assertEqual(reports, 6554)
         self.assertGreater(right, 0)

@@ -190,3 +190,35 @@ def assert_every_line_judged(text, values):
     if text[at:]:
         raise AssertionError(f"more than the {len(values)} answers were judged: "
                              f"{text[at:at + 200]!r}")
+
+
+def follow_drill(test, text, at):
+    """Walks the questions, verdicts and reports of `text` from `at`, checking that each wrong
+    verdict names the right answer and that reports follow exactly answers 10, 20, ... and 65535
+    with the counts, percentage and times so far. Returns (right, wrong, reports, position)."""
+    right = wrong = seconds = reports = 0
+    while True:
+        question = QUESTION.match(text, at)
+        if not question:
+            return right, wrong, reports, at
+        verdict = VERDICT.match(text, question.end())
+        if not verdict:
+            return right, wrong, reports, at
+        if verdict.group(1) == "правельно":
+            right += 1
+        else:
+            wrong += 1
+            expected = answer(int(question.group(2)), question.group(3), int(question.group(4)))
+            test.assertEqual(int(verdict.group(2)), expected)
+        seconds += int(verdict.group(3))
+        at = verdict.end()
+        report = REPORT.match(text, at)
+        n = right + wrong
+        if n % 10 == 0 or n == MAX_QUESTIONS:
+            test.assertIsNotNone(report, f"no report after answer {n}")
+            test.assertEqual([int(g) for g in report.groups()],
+                             [right, wrong, right * 100 // n, seconds, int(seconds / n)])
+            reports += 1
+            at = report.end()
+        else:
+            test.assertIsNone(report, f"a report after answer {n}")

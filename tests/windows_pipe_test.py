@@ -4,7 +4,7 @@ import random
 import re
 import unittest
 
-from schet_e2e import CLOSING, MAX_QUESTIONS, MENU, MENU_ERROR, QUESTION, REPORT, VERDICT, answer
+from schet_e2e import CLOSING, MAX_QUESTIONS, MENU, MENU_ERROR, QUESTION, REPORT, follow_drill
 from windows_e2e import oem, run_wine_pipe
 
 
@@ -15,38 +15,6 @@ def plain_text(test, out):
     test.assertEqual(out.count(b"\r"), out.count(b"\r\n"), "a CR without its line feed")
     test.assertNotIn(b"\x1b", out)
     return out.decode("cp866").replace("\r\n", "\n")
-
-
-def follow_drill(test, text, at):
-    """Walks the questions, verdicts and reports of `text` from `at`, checking that each wrong
-    verdict names the right answer and that reports follow exactly answers 10, 20, ... and 65535
-    with the counts, percentage and times so far. Returns (right, wrong, reports, position)."""
-    right = wrong = seconds = reports = 0
-    while True:
-        question = QUESTION.match(text, at)
-        if not question:
-            return right, wrong, reports, at
-        verdict = VERDICT.match(text, question.end())
-        if not verdict:
-            return right, wrong, reports, at
-        if verdict.group(1) == "правельно":
-            right += 1
-        else:
-            wrong += 1
-            expected = answer(int(question.group(2)), question.group(3), int(question.group(4)))
-            test.assertEqual(int(verdict.group(2)), expected)
-        seconds += int(verdict.group(3))
-        at = verdict.end()
-        report = REPORT.match(text, at)
-        n = right + wrong
-        if n % 10 == 0 or n == MAX_QUESTIONS:
-            test.assertIsNotNone(report, f"no report after answer {n}")
-            test.assertEqual([int(g) for g in report.groups()],
-                             [right, wrong, right * 100 // n, seconds, int(seconds / n)])
-            reports += 1
-            at = report.end()
-        else:
-            test.assertIsNone(report, f"a report after answer {n}")
 
 
 class Menu(unittest.TestCase):
