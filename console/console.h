@@ -22,8 +22,8 @@ constexpr Colour COLOUR_DIM = 0x08;       // dark grey
 using ConsoleHandle = void*;
 
 // Sets up standard input and output for the drill: unbuffered output and line-buffered input on
-// a console, fully buffered 512-byte streams otherwise, and the character set of the console.
-// Call once, before anything is read or written.
+// a console, fully buffered streams otherwise (4 KiB on POSIX, 512 bytes on Windows), and the
+// character set of the console. Call once, before anything is read or written.
 void set_up_standard_streams();
 
 // Returns the handle that colour changes of standard output go to (GetStdHandle on Windows).
