@@ -3,8 +3,8 @@
 import random
 import unittest
 
-from schet_e2e import (CLOSING, MAX_QUESTIONS, MENU, MENU_ERROR, QUESTION, REPORT, VERDICT,
-                       answer, follow_drill, run_pipe)
+from schet_e2e import (MENU, MENU_ERROR, QUESTION, REPORT, VERDICT, answer, check_full_run,
+                       full_run_input, run_pipe)
 
 # The forms and ranges of each category: sign, leading blank, first and second number, answer.
 CATEGORIES = {
@@ -146,18 +146,9 @@ class Drill(unittest.TestCase):
                     self.assertRegex(rest, r"^ ?\d+ [-+*/] \d+ = \n$")
 
     def test_a_full_run_reports_every_tenth_answer_and_closes(self):
-        rng = random.Random(1)
-        lines = "".join(f"{rng.randint(1, 20)}\n" for _ in range(MAX_QUESTIONS))
-        out, status = run_pipe("63\n" + lines + "\n", timeout=120)
+        out, status = run_pipe(full_run_input(), timeout=120)
         self.assertEqual(status, 0)
-        text = out.decode()
-        self.assertTrue(text.startswith(MENU))
-        right, wrong, reports, at = follow_drill(self, text, len(MENU))
-        self.assertEqual(right + wrong, MAX_QUESTIONS)
-        self.assertEqual(reports, 6554)
-        self.assertGreater(right, 0)
-        self.assertGreater(wrong, 0)
-        self.assertEqual(text[at:], CLOSING)
+        check_full_run(self, out.decode())
 
 
 if __name__ == "__main__":

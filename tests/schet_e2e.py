@@ -2,6 +2,7 @@
 
 import os
 import pty
+import random
 import re
 import select
 import signal
@@ -222,3 +223,21 @@ def follow_drill(test, text, at):
             at = report.end()
         else:
             test.assertIsNone(report, f"a report after answer {n}")
+
+
+def full_run_input(seed=1):
+    """The input of a full run: all categories, then 65535 answers 1..20 and the final line."""
+    rng = random.Random(seed)
+    return "63\n" + "".join(f"{rng.randint(1, 20)}\n" for _ in range(MAX_QUESTIONS)) + "\n"
+
+
+def check_full_run(test, text):
+    """Checks the transcript of a full run: the menu, 65535 judged answers, a report after every
+    tenth and after the last, both kinds of verdict, then the closing line."""
+    test.assertTrue(text.startswith(MENU))
+    right, wrong, reports, at = follow_drill(test, text, len(MENU))
+    test.assertEqual(right + wrong, MAX_QUESTIONS)
+    test.assertEqual(reports, 6554)
+    test.assertGreater(right, 0)
+    test.assertGreater(wrong, 0)
+    test.assertEqual(text[at:], CLOSING)

@@ -1,10 +1,10 @@
 """The Windows build through pipes, under Wine: texts in code page 866, lines ending in CR LF."""
 
-import random
 import re
 import unittest
 
-from schet_e2e import CLOSING, MAX_QUESTIONS, MENU, MENU_ERROR, QUESTION, REPORT, follow_drill
+from schet_e2e import (CLOSING, MENU, MENU_ERROR, QUESTION, REPORT, check_full_run, follow_drill,
+                       full_run_input)
 from windows_e2e import oem, run_wine_pipe
 
 
@@ -78,18 +78,9 @@ class Drill(unittest.TestCase):
                     self.assertRegex(rest, r"^ ?\d+ [-+*/] \d+ = \n$")
 
     def test_a_full_run_is_consistent_and_ends_with_status_0(self):
-        rng = random.Random(1)
-        lines = "".join(f"{rng.randint(1, 20)}\n" for _ in range(MAX_QUESTIONS))
-        out, status = run_wine_pipe("63\n" + lines + "\n", timeout=300)
+        out, status = run_wine_pipe(full_run_input(), timeout=300)
         self.assertEqual(status, 0)
-        text = plain_text(self, out)
-        self.assertTrue(text.startswith(MENU))
-        right, wrong, reports, at = follow_drill(self, text, len(MENU))
-        self.assertEqual(right + wrong, MAX_QUESTIONS)
-        self.assertEqual(reports, 6554)
-        self.assertGreater(right, 0)
-        self.assertGreater(wrong, 0)
-        self.assertEqual(text[at:], CLOSING)
+        check_full_run(self, plain_text(self, out))
         self.assertTrue(out.endswith(oem(CLOSING)))
 
 
