@@ -37,6 +37,9 @@ TEST(PrintConsoleNumber, WritesFormatsAsPrintfWould) {
       {" %d / %d = ", 81, " 81 / 9 = ", 9},
       {"%d * %d = ", 1, "1 * 0 = "},
       {"%d, %d, %d", 1, "1, 2, 0", 2},  // a third "%d" has no value of its own
+      // Formats too long to be kept in pieces take the general way, with the same result.
+      {"answers given so far, all of them: %d", 5, "answers given so far, all of them: 5"},
+      {"%d%%%%", 50, "50%%"},
       {"%d", 140733193322495LL, "140733193322495"},
       {"%d", std::numeric_limits<std::int64_t>::min(), "-9223372036854775808"},
       {"no number", 5, "no number"},
