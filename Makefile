@@ -1,20 +1,24 @@
-# The front door: every target hands over to CMake presets.
+# The front door: every target hands over to CMake presets. On Debian each first installs what
+# it needs and the machine lacks (tools/setup-debian).
 .PHONY: build run test bench clean
+SETUP = tools/setup-debian
 
 build:
+	@$(SETUP) build
 	cmake --preset release >/dev/null
 	cmake --build --preset release
 
 run: build
 	./build/schet
 
-test: build
+test:
+	@$(SETUP) build test
+	$(MAKE) --no-print-directory build
 	ctest --preset release
 
-# Micro-benchmarks, then the whole program against BSD arithmetic(6), installed when missing.
+# Micro-benchmarks, then the whole program against BSD arithmetic(6).
 bench:
-	@test -x /usr/games/arithmetic && dpkg -s libbenchmark-dev >/dev/null 2>&1 || \
-	  { apt-get update -qq && apt-get install -y -qq bsdgames libbenchmark-dev; }
+	@$(SETUP) build bench
 	cmake --preset release -DSCHET_BENCH=ON >/dev/null
 	cmake --build --preset release --target schet schet_bench measure_process
 	./build/bench/schet_bench
@@ -27,6 +31,7 @@ clean:
 .PHONY: package package-windows
 
 package: build
+	@$(SETUP) test
 	cmake --build --preset release --target package
 
 package-windows: windows
@@ -40,11 +45,13 @@ FUZZ_SECONDS ?= 60
 FUZZ_TARGETS := line_input drill
 
 sanitize:
+	@$(SETUP) build test proof
 	cmake --preset sanitize >/dev/null
 	cmake --build --preset sanitize
 	ctest --preset sanitize
 
 fuzz:
+	@$(SETUP) build proof
 	cmake --preset fuzz >/dev/null
 	cmake --build --preset fuzz
 	@mkdir -p build-fuzz/artifacts
@@ -60,7 +67,9 @@ fuzz:
 	  if [ $$status -ne 0 ]; then tail -n 40 build-fuzz/$$target.log; exit 1; fi; \
 	done
 
-valgrind: build
+valgrind:
+	@$(SETUP) build test
+	$(MAKE) --no-print-directory build
 	ctest --preset release -L valgrind
 
 # The Windows build: cross-compiled with mingw-w64 into build-windows/, tested under Wine in a
@@ -69,6 +78,7 @@ valgrind: build
 WINE_ENV = WINEPREFIX=$(CURDIR)/build-windows/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
 
 windows:
+	@$(SETUP) build test windows
 	cmake --preset windows >/dev/null
 	cmake --build --preset windows
 
