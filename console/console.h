@@ -38,10 +38,37 @@ void set_console_colour(ConsoleHandle console, Colour colour);
 // run, as the program's texts do: its conversion may be kept and reused.
 void print_console_text(std::FILE* stream, const char16_t* text);
 
-// Writes `value` to `stream` through `format`, an ASCII printf-style format whose only
-// conversions are "%d" (a value in decimal) and "%%" (a percent sign). A second "%d" takes
-// `second_value`.
-void print_console_number(std::FILE* stream, const char* format, std::int64_t value,
+// A number format: ASCII text whose only conversions are "%d" (a value in decimal), at most two,
+// and "%%" (a percent sign). It is taken apart where the program is compiled, into the literal
+// pieces around its numbers; a format with more numbers, or a piece longer than PIECE, does not
+// compile. Formats written often are best kept as named constants, which are passed by address;
+// a format written in place is built anew for every call.
+struct ConsoleFormat {
+  static constexpr std::size_t PIECE = 16;
+
+  char text[3][PIECE] = {};            // the pieces before, between and after the numbers
+  std::uint8_t length[3] = {};
+  int conversions = 0;                 // how many "%d"
+
+  consteval ConsoleFormat(const char* format) {  // NOLINT: formats convert from their text
+    for (const char* p = format; *p != '\0'; ++p) {
+      if (p[0] == '%' && p[1] == 'd') {
+        if (++conversions > 2) throw "a format holds at most two numbers";
+        ++p;
+        continue;
+      }
+      if (p[0] == '%') {
+        if (p[1] != '%') throw "a format's only conversions are %d and %%";
+        ++p;
+      }
+      if (length[conversions] == PIECE) throw "a piece of a format is too long";
+      text[conversions][length[conversions]++] = *p;
+    }
+  }
+};
+
+// Writes `value` to `stream` through `format`; a second "%d" takes `second_value`.
+void print_console_number(std::FILE* stream, const ConsoleFormat& format, std::int64_t value,
                           std::int64_t second_value = 0);
 
 // Passes everything written so far on to its stream. Output is gathered in the console's own

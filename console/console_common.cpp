@@ -1,9 +1,7 @@
 // The parts of console output that are the same on every platform.
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
-#include "console/address_slot.h"
 #include "console/console.h"
 #include "console/pending_output.h"
 
@@ -56,103 +54,25 @@ char* write_decimal(char* out, std::int64_t value) {
 
 }  // namespace
 
-namespace {
-
-// Writes `format` with its values through the general loop: each "%d" takes the next value (a
-// third and later one 0), "%%" is a percent sign. Returns the end of what it wrote; stops short
-// of `limit`, past which two numbers still fit.
-char* write_format(char* out, const char* limit, const char* format, std::int64_t value,
-                   std::int64_t second_value) {
-  const std::int64_t values[] = {value, second_value, 0};
-  const std::int64_t* next_value = values;
-  for (const char* p = format; out < limit;) {
-    const char c = *p++;
-    if (c == '\0') break;
-    if (c == '%' && *p == 'd') {
-      out = write_decimal(out, *next_value);
-      if (next_value != values + 2) ++next_value;
-      ++p;
-      continue;
-    }
-    if (c == '%' && *p == '%') ++p;
-    *out++ = c;
-  }
-  return out;
-}
-
-// A format taken apart once: the literal pieces around its "%d" conversions, "%%" already made
-// a percent sign. Formats are constants, so each is taken apart on its first use and kept, by
-// address; one that does not fit (a piece longer than PIECE, more than two numbers) is written
-// through the general loop every time.
-constexpr std::size_t PIECE = 16;
-struct FormatPieces {
-  const char* format;
-  bool fits;
-  int conversions;
-  std::uint8_t length[3];
-  char text[3][PIECE];
-};
-constexpr unsigned FORMAT_SLOT_BITS = 5;
-FormatPieces format_pieces[1 << FORMAT_SLOT_BITS];
-
-FormatPieces take_apart(const char* format) {
-  FormatPieces pieces{format, true, 0, {}, {}};
-  for (const char* p = format; *p != '\0'; ++p) {
-    if (p[0] == '%' && p[1] == 'd') {
-      if (++pieces.conversions > 2) pieces.fits = false;
-      ++p;
-      continue;
-    }
-    if (p[0] == '%' && p[1] == '%') ++p;
-    std::uint8_t& length = pieces.length[std::min(pieces.conversions, 2)];
-    if (length == PIECE) {
-      pieces.fits = false;
-      break;
-    }
-    pieces.text[std::min(pieces.conversions, 2)][length++] = *p;
-  }
-  return pieces;
-}
-
-// Returns the pieces of `format`, taking it apart on its first use.
-const FormatPieces& pieces_of(const char* format) {
-  constexpr std::size_t SIZE = sizeof format_pieces / sizeof format_pieces[0];
-  std::size_t slot = address_slot(format, FORMAT_SLOT_BITS);
-  for (std::size_t probe = 0; probe < SIZE; ++probe, slot = (slot + 1) % SIZE) {
-    FormatPieces& entry = format_pieces[slot];
-    if (entry.format == format) return entry;
-    if (entry.format == nullptr) return entry = take_apart(format);
-  }
-  static FormatPieces overflow;  // the program's few formats never fill the table
-  return overflow = take_apart(format);
-}
-
-}  // namespace
-
-void print_console_number(std::FILE* stream, const char* format, std::int64_t value,
+void print_console_number(std::FILE* stream, const ConsoleFormat& format, std::int64_t value,
                           std::int64_t second_value) {
-  // Room for the longest format that can be written whole; a longer one is cut short.
-  constexpr std::size_t ROOM = 128;
-  char* const start = pending_room(stream, ROOM);
+  // Each piece is copied whole, PIECE bytes, and the end moved by its length: a fixed-size copy
+  // costs less than one that counts. The room holds three pieces and two numbers of 20 digits
+  // and a sign.
+  constexpr std::size_t PIECE = ConsoleFormat::PIECE;
+  char* const start = pending_room(stream, 3 * PIECE + 42);
   char* out = start;
-  const FormatPieces& pieces = pieces_of(format);
-  if (!pieces.fits) {
-    out = write_format(out, start + ROOM - 42, format, value, second_value);
-  } else {
-    // Each piece is copied whole, PIECE bytes, and the end moved by its length: a fixed-size copy
-    // costs less than one that counts. ROOM holds three pieces and two numbers.
-    std::memcpy(out, pieces.text[0], PIECE);
-    out += pieces.length[0];
-    if (pieces.conversions > 0) {
-      out = write_decimal(out, value);
-      std::memcpy(out, pieces.text[1], PIECE);
-      out += pieces.length[1];
-    }
-    if (pieces.conversions > 1) {
-      out = write_decimal(out, second_value);
-      std::memcpy(out, pieces.text[2], PIECE);
-      out += pieces.length[2];
-    }
+  std::memcpy(out, format.text[0], PIECE);
+  out += format.length[0];
+  if (format.conversions > 0) {
+    out = write_decimal(out, value);
+    std::memcpy(out, format.text[1], PIECE);
+    out += format.length[1];
+  }
+  if (format.conversions > 1) {
+    out = write_decimal(out, second_value);
+    std::memcpy(out, format.text[2], PIECE);
+    out += format.length[2];
   }
   pending_output.used += static_cast<std::size_t>(out - start);
 }

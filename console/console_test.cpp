@@ -10,7 +10,8 @@
 
 namespace {
 
-std::string format_number(const char* format, std::int64_t value, std::int64_t second = 0) {
+std::string format_number(const ConsoleFormat& format, std::int64_t value,
+                          std::int64_t second = 0) {
   std::FILE* stream = std::tmpfile();
   print_console_number(stream, format, value, second);
   std::string written = stream_contents(stream);
@@ -20,7 +21,7 @@ std::string format_number(const char* format, std::int64_t value, std::int64_t s
 
 TEST(PrintConsoleNumber, WritesFormatsAsPrintfWould) {
   struct Case {
-    const char* format;
+    ConsoleFormat format;
     std::int64_t value;
     const char* expected;
     std::int64_t second = 0;
@@ -29,6 +30,8 @@ TEST(PrintConsoleNumber, WritesFormatsAsPrintfWould) {
       {"%d", 0, "0"},
       {"%d", 7, "7"},
       {"%d", -7, "-7"},
+      {"%d", 99, "99"},
+      {"%d", 100, "100"},
       {" (%d", 12, " (12"},
       {"%d)", -2147483648LL, "-2147483648)"},
       {"%d%%.\n", 66, "66%.\n"},
@@ -36,16 +39,17 @@ TEST(PrintConsoleNumber, WritesFormatsAsPrintfWould) {
       {"%d\n", 63, "63\n"},
       {" %d / %d = ", 81, " 81 / 9 = ", 9},
       {"%d * %d = ", 1, "1 * 0 = "},
-      {"%d, %d, %d", 1, "1, 2, 0", 2},  // a third "%d" has no value of its own
-      // Formats too long to be kept in pieces take the general way, with the same result.
-      {"answers given so far, all of them: %d", 5, "answers given so far, all of them: 5"},
       {"%d%%%%", 50, "50%%"},
+      {"%%d is %d", 1, "%d is 1"},
       {"%d", 140733193322495LL, "140733193322495"},
       {"%d", std::numeric_limits<std::int64_t>::min(), "-9223372036854775808"},
       {"no number", 5, "no number"},
+      {"", 5, ""},
+      // Pieces of the longest length, 16 characters, kept whole.
+      {"Answers so far: %d, of them right", 5, "Answers so far: 5, of them right"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(format_number(c.format, c.value, c.second), c.expected) << c.format << " " << c.value;
+    EXPECT_EQ(format_number(c.format, c.value, c.second), c.expected) << c.expected;
   }
 }
 

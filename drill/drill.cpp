@@ -31,6 +31,11 @@ constexpr const char16_t* MENU[] = {
     u"Выберите сложность : ",
 };
 
+// The number formats of the menu and the verdicts.
+constexpr ConsoleFormat MENU_LIMIT_FORMAT = "%d\n";
+constexpr ConsoleFormat EXPECTED_FORMAT = "%d)";
+constexpr ConsoleFormat SECONDS_FORMAT = " (%d";
+
 // Writes the verdict on one answer and the seconds it took, leaving the colour at COLOUR_DIM.
 void print_verdict(const DrillIo& io, bool right, std::int32_t expected, std::int64_t seconds) {
   if (right) {
@@ -41,10 +46,10 @@ void print_verdict(const DrillIo& io, bool right, std::int32_t expected, std::in
     print_console_text(io.output, u" неправельно");
     set_console_colour(io.console, COLOUR_DIM);
     print_console_text(io.output, u" (ответ ");
-    print_console_number(io.output, "%d)", expected);
+    print_console_number(io.output, EXPECTED_FORMAT, expected);
   }
   set_console_colour(io.console, COLOUR_DIM);
-  print_console_number(io.output, " (%d", seconds);
+  print_console_number(io.output, SECONDS_FORMAT, seconds);
   print_console_text(io.output, u" секунд)\n");
 }
 
@@ -86,7 +91,7 @@ int choose_categories(const DrillIo& io) {
     }
     if (line.value > 0 && line.value <= ALL_CATEGORIES) return line.value;
     print_console_text(io.output, u"Выберите число от 1 до ");
-    print_console_number(io.output, "%d\n", ALL_CATEGORIES);
+    print_console_number(io.output, MENU_LIMIT_FORMAT, ALL_CATEGORIES);
   }
 }
 

@@ -9,7 +9,7 @@ namespace {
 // A category and how its question shows its two numbers.
 struct CategoryRule {
   int code;
-  const char* format;
+  ConsoleFormat format;
 };
 
 // In the order the categories are tested.

@@ -2,6 +2,16 @@
 
 #include "console/console.h"
 
+namespace {
+
+// The report's number formats.
+constexpr ConsoleFormat CORRECT_FORMAT = "%d. ";
+constexpr ConsoleFormat WRONG_FORMAT = "%d.\n";
+constexpr ConsoleFormat PERCENT_FORMAT = "%d%%.\n";
+constexpr ConsoleFormat SECONDS_FORMAT = "%d";
+
+}  // namespace
+
 ResponseTimes sum_response_times(const Tally& tally) {
   // The total is kept in 64 bits as the answers are recorded: it holds the sum of any 65535
   // times without overflow, and a report costs the same after answer 10 as after 65530.
@@ -18,15 +28,16 @@ std::int32_t percent_correct(std::int32_t correct, std::int32_t answered) {
 void print_report(std::FILE* out, const Tally& tally) {
   const ResponseTimes times = sum_response_times(tally);
   print_console_text(out, u"Правельных : ");
-  print_console_number(out, "%d. ", tally.correct);
+  print_console_number(out, CORRECT_FORMAT, tally.correct);
   print_console_text(out, u"Неправельных : ");
-  print_console_number(out, "%d.\n", tally.wrong);
+  print_console_number(out, WRONG_FORMAT, tally.wrong);
   print_console_text(out, u"Процент праельных : ");
-  print_console_number(out, "%d%%.\n", percent_correct(tally.correct, tally.correct + tally.wrong));
+  print_console_number(out, PERCENT_FORMAT,
+                       percent_correct(tally.correct, tally.correct + tally.wrong));
   print_console_text(out, u"Времени ушло : ");
-  print_console_number(out, "%d", times.total);
+  print_console_number(out, SECONDS_FORMAT, times.total);
   print_console_text(out, u" секунд. ");
   print_console_text(out, u"На один ответ : ");
-  print_console_number(out, "%d", times.average);
+  print_console_number(out, SECONDS_FORMAT, times.average);
   print_console_text(out, u" секунды.\n\n");
 }
