@@ -39,7 +39,8 @@ void print_console_text_verdict(benchmark::State& state) {
 BENCHMARK(print_console_text_verdict);
 
 void print_console_number_seconds(benchmark::State& state) {
-  for (auto _ : state) print_console_number(null_stream(), " (%d", 12345);
+  static constexpr ConsoleFormat SECONDS = " (%d";
+  for (auto _ : state) print_console_number(null_stream(), SECONDS, 12345);
 }
 BENCHMARK(print_console_number_seconds);
 
