@@ -46,9 +46,9 @@ void print_console_text(std::FILE* stream, const char16_t* text);
 struct ConsoleFormat {
   static constexpr std::size_t PIECE = 16;
 
-  char text[3][PIECE] = {};            // the pieces before, between and after the numbers
+  char text[3][PIECE] = {};  // the pieces before, between and after the numbers
   std::uint8_t length[3] = {};
-  int conversions = 0;                 // how many "%d"
+  int conversions = 0;  // how many "%d"
 
   consteval ConsoleFormat(const char* format) {  // NOLINT: formats convert from their text
     for (const char* p = format; *p != '\0'; ++p) {
