@@ -19,7 +19,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "console/address_slot.h"
 #include "console/clock.h"
 #include "console/console.h"
 #include "console/pending_output.h"
@@ -38,10 +37,17 @@ struct ConvertedText {
 constexpr unsigned TEXT_SLOT_BITS = 6;
 std::array<ConvertedText, 1 << TEXT_SLOT_BITS> converted_texts;
 
+// Returns the slot of `text` in the table. Constant strings lie close together in memory;
+// Fibonacci hashing spreads such neighbours over the whole table.
+std::size_t text_slot(const char16_t* text) {
+  const auto key = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(text));
+  return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - TEXT_SLOT_BITS));
+}
+
 // Returns the bytes of `text` in the output codeset, converting it on its first use.
 const std::string& converted(const char16_t* text) {
   const std::size_t size = converted_texts.size();
-  std::size_t slot = address_slot(text, TEXT_SLOT_BITS);
+  std::size_t slot = text_slot(text);
   for (std::size_t probe = 0; probe < size; ++probe, slot = (slot + 1) % size) {
     ConvertedText& entry = converted_texts[slot];
     if (entry.text == text) return entry.bytes;

@@ -3,8 +3,9 @@
 import random
 import unittest
 
-from schet_e2e import (MENU, MENU_ERROR, QUESTION, REPORT, VERDICT, answer, check_full_run,
-                       full_run_input, run_pipe)
+from schet_e2e import (END_OF_INPUT_CASES, MENU, MENU_ERROR, QUESTION, REPORT, VERDICT, answer,
+                       check_ended_by_end_of_input, check_full_run, follow_drill, full_run_input,
+                       run_pipe)
 
 # The forms and ranges of each category: sign, leading blank, first and second number, answer.
 CATEGORIES = {
@@ -129,21 +130,14 @@ class Drill(unittest.TestCase):
         self.assertGreater(rights, 20)
 
     def test_end_of_input_ends_the_waiting_question_and_reports_what_is_not_covered(self):
-        for answers_given, lines in ((0, ""), (13, "1\n" * 13), (20, "1\n" * 20),
-                                     (7, "1\n" * 6 + "1")):
+        for answers_given, lines in END_OF_INPUT_CASES:
             with self.subTest(answers=answers_given):
                 out, status = run_pipe("63\n" + lines)
                 self.assertEqual(status, 0)
                 text = out.decode()[len(MENU):]
-                answers, rest = transcript(text)
-                self.assertEqual(len(answers), answers_given)
-                reports = REPORT.findall(text)
-                self.assertEqual(len(reports), (answers_given + 9) // 10)
-                if answers_given % 10:
-                    self.assertRegex(rest, r"^ ?\d+ [-+*/] \d+ = \n" + REPORT.pattern + "$")
-                    self.assertEqual(int(reports[-1][0]) + int(reports[-1][1]), answers_given)
-                else:
-                    self.assertRegex(rest, r"^ ?\d+ [-+*/] \d+ = \n$")
+                walk = follow_drill(text)
+                self.assertEqual(walk.right + walk.wrong, answers_given)
+                check_ended_by_end_of_input(text, walk)
 
     def test_a_full_run_reports_every_tenth_answer_and_closes(self):
         out, status = run_pipe(full_run_input(), timeout=120)

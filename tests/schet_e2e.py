@@ -1,5 +1,6 @@
 """Shared helpers of the end-to-end tests: run the real binary through a pipe or a terminal."""
 
+import collections
 import os
 import pty
 import random
@@ -142,87 +143,84 @@ class Terminal:
         raise AssertionError(f"the drill did not end; screen: {self.screen!r}")
 
 
-def assert_every_line_judged(text, values):
-    """Checks the drill part of a transcript (after the accepted menu) whose input ended after
-    answer lines that read as `values`: each line got exactly one verdict, right exactly when its
-    value is the answer to the question shown, a wrong verdict shows that answer, a report follows
-    every tenth answer with figures that agree with the verdicts before it, and the end of input
-    ended the waiting question's line and reported what no report had covered. Raises
-    AssertionError at the first line that breaks this."""
-    at = 0
-    right = wrong = seconds = 0
+# Inputs of a drill that the end of input ends: answers given, and the answer lines after the
+# menu choice (the last one without its line feed).
+END_OF_INPUT_CASES = ((0, ""), (13, "1\n" * 13), (20, "1\n" * 20), (7, "1\n" * 6 + "1"))
 
-    def report_agrees(where):
-        n = right + wrong
-        report = REPORT.match(text, where)
-        if not report:
-            raise AssertionError(f"no report after answer {n}: {text[where:where + 200]!r}")
-        figures = [int(g) for g in report.groups()]
-        if figures != [right, wrong, right * 100 // n, seconds, int(seconds / n)]:
-            raise AssertionError(f"report after answer {n} says {figures}, "
-                                 f"the verdicts say {right} right, {wrong} wrong, {seconds} s")
-        return report.end()
+# How far follow_drill got: the verdicts and seconds so far, the reports, and where it stopped.
+Walk = collections.namedtuple("Walk", "right wrong seconds reports at")
 
-    for number, value in enumerate(values, 1):
+
+def check_report(text, at, right, wrong, seconds):
+    """Checks that a report with figures that agree with these verdicts stands at `at` of `text`;
+    returns where it ends."""
+    n = right + wrong
+    report = REPORT.match(text, at)
+    if not report:
+        raise AssertionError(f"no report after answer {n}: {text[at:at + 200]!r}")
+    figures = [int(g) for g in report.groups()]
+    if figures != [right, wrong, right * 100 // n, seconds, int(seconds / n)]:
+        raise AssertionError(f"report after answer {n} says {figures}, "
+                             f"the verdicts say {right} right, {wrong} wrong, {seconds} s")
+    return report.end()
+
+
+def follow_drill(text, at=0, values=None):
+    """Walks the questions, verdicts and reports of `text` from `at` and returns a Walk. Each
+    wrong verdict must name the answer to its question, and a report with figures that agree with
+    the verdicts before it must follow exactly answers 10, 20, ... and 65535. Given `values`, what
+    the answer lines read as, it stops after that many answers, and each must be judged right
+    exactly when its value is the answer. Raises AssertionError at the first answer that breaks
+    this."""
+    right = wrong = seconds = reports = 0
+    while values is None or right + wrong < len(values):
+        number = right + wrong + 1
         question = QUESTION.match(text, at)
         verdict = question and VERDICT.match(text, question.end())
         if not verdict:
+            if values is None:
+                break
             raise AssertionError(f"answer line {number} got no verdict: {text[at:at + 200]!r}")
         expected = answer(int(question.group(2)), question.group(3), int(question.group(4)))
-        if value == expected:
-            if verdict.group(1) != "правельно":
-                raise AssertionError(f"line {number}, {value} = {expected}, judged wrong")
-            right += 1
-        else:
-            if verdict.group(2) is None or int(verdict.group(2)) != expected:
-                raise AssertionError(f"line {number}, {value} for {expected}: {verdict.group(0)!r}")
-            wrong += 1
+        judged_right = verdict.group(1) == "правельно"
+        if values is not None and judged_right != (values[number - 1] == expected):
+            raise AssertionError(f"line {number} reads {values[number - 1]}, the answer is "
+                                 f"{expected}, the verdict: {verdict.group(0)!r}")
+        if not judged_right and int(verdict.group(2)) != expected:
+            raise AssertionError(f"answer {number}: {verdict.group(0)!r} for {expected}")
+        right += judged_right
+        wrong += not judged_right
         seconds += int(verdict.group(3))
         at = verdict.end()
-        if number % 10 == 0:
-            at = report_agrees(at)
+        if number % 10 == 0 or number == MAX_QUESTIONS:
+            at = check_report(text, at, right, wrong, seconds)
+            reports += 1
+        elif REPORT.match(text, at):
+            raise AssertionError(f"a report after answer {number}")
+    return Walk(right, wrong, seconds, reports, at)
+
+
+def check_ended_by_end_of_input(text, walk):
+    """Checks that what follows the answers of `walk` is what the end of input leaves: the
+    waiting question's line, ended, and a report of the answers that no report has covered."""
+    at = walk.at
     question = QUESTION.match(text, at)
     if not question or text[question.end():question.end() + 1] != "\n":
-        raise AssertionError(f"after {len(values)} answers, not the waiting question's line: "
-                             f"{text[at:at + 200]!r}")
+        raise AssertionError(f"after {walk.right + walk.wrong} answers, not the waiting "
+                             f"question's line: {text[at:at + 200]!r}")
     at = question.end() + 1
-    if (right + wrong) % 10 != 0:
-        at = report_agrees(at)
+    if (walk.right + walk.wrong) % 10 != 0:
+        at = check_report(text, at, walk.right, walk.wrong, walk.seconds)
     if text[at:]:
-        raise AssertionError(f"more than the {len(values)} answers were judged: "
-                             f"{text[at:at + 200]!r}")
+        raise AssertionError(f"more after the end of input: {text[at:at + 200]!r}")
 
 
-def follow_drill(test, text, at):
-    """Walks the questions, verdicts and reports of `text` from `at`, checking that each wrong
-    verdict names the right answer and that reports follow exactly answers 10, 20, ... and 65535
-    with the counts, percentage and times so far. Returns (right, wrong, reports, position)."""
-    right = wrong = seconds = reports = 0
-    while True:
-        question = QUESTION.match(text, at)
-        if not question:
-            return right, wrong, reports, at
-        verdict = VERDICT.match(text, question.end())
-        if not verdict:
-            return right, wrong, reports, at
-        if verdict.group(1) == "правельно":
-            right += 1
-        else:
-            wrong += 1
-            expected = answer(int(question.group(2)), question.group(3), int(question.group(4)))
-            test.assertEqual(int(verdict.group(2)), expected)
-        seconds += int(verdict.group(3))
-        at = verdict.end()
-        report = REPORT.match(text, at)
-        n = right + wrong
-        if n % 10 == 0 or n == MAX_QUESTIONS:
-            test.assertIsNotNone(report, f"no report after answer {n}")
-            test.assertEqual([int(g) for g in report.groups()],
-                             [right, wrong, right * 100 // n, seconds, int(seconds / n)])
-            reports += 1
-            at = report.end()
-        else:
-            test.assertIsNone(report, f"a report after answer {n}")
+def assert_every_line_judged(text, values):
+    """Checks the drill part of a transcript (after the accepted menu) whose input ended after
+    answer lines that read as `values`: each line got exactly one verdict, right exactly when its
+    value is the answer to the question shown, with the reports as follow_drill asks, and the end
+    of input ended the waiting question's line and reported what no report had covered."""
+    check_ended_by_end_of_input(text, follow_drill(text, 0, values))
 
 
 def full_run_input(seed=1):
@@ -235,9 +233,9 @@ def check_full_run(test, text):
     """Checks the transcript of a full run: the menu, 65535 judged answers, a report after every
     tenth and after the last, both kinds of verdict, then the closing line."""
     test.assertTrue(text.startswith(MENU))
-    right, wrong, reports, at = follow_drill(test, text, len(MENU))
-    test.assertEqual(right + wrong, MAX_QUESTIONS)
-    test.assertEqual(reports, 6554)
-    test.assertGreater(right, 0)
-    test.assertGreater(wrong, 0)
-    test.assertEqual(text[at:], CLOSING)
+    walk = follow_drill(text, len(MENU))
+    test.assertEqual(walk.right + walk.wrong, MAX_QUESTIONS)
+    test.assertEqual(walk.reports, 6554)
+    test.assertGreater(walk.right, 0)
+    test.assertGreater(walk.wrong, 0)
+    test.assertEqual(text[walk.at:], CLOSING)

@@ -3,7 +3,6 @@ must show the drill's menu, right and wrong answers and a report in the drill's 
 on the terminal's grid."""
 
 import os
-import re
 import sys
 import unittest
 import xml.etree.ElementTree as ElementTree

@@ -1,10 +1,9 @@
 """The Windows build through pipes, under Wine: texts in code page 866, lines ending in CR LF."""
 
-import re
 import unittest
 
-from schet_e2e import (CLOSING, MENU, MENU_ERROR, QUESTION, REPORT, check_full_run, follow_drill,
-                       full_run_input)
+from schet_e2e import (CLOSING, END_OF_INPUT_CASES, MENU, MENU_ERROR, QUESTION,
+                       check_ended_by_end_of_input, check_full_run, follow_drill, full_run_input)
 from windows_e2e import oem, run_wine_pipe
 
 
@@ -49,33 +48,24 @@ class Drill(unittest.TestCase):
         self.assertEqual(status, 0)
         text = plain_text(self, out)
         self.assertTrue(text.startswith(MENU))
-        right, wrong, reports, at = follow_drill(self, text, len(MENU))
-        self.assertEqual(right + wrong, count)
-        self.assertGreater(right, 0)
-        self.assertGreater(wrong, 0)
-        self.assertEqual(reports, 20)
+        walk = follow_drill(text, len(MENU))
+        self.assertEqual(walk.right + walk.wrong, count)
+        self.assertGreater(walk.right, 0)
+        self.assertGreater(walk.wrong, 0)
+        self.assertEqual(walk.reports, 20)
         # The input ends while a question waits: its line is ended and answers 201 to 205 are
         # reported.
-        last = re.fullmatch(r" \d \+ \d = \n(" + REPORT.pattern + ")", text[at:])
-        self.assertIsNotNone(last, text[at:])
-        self.assertEqual((int(last.group(2)), int(last.group(3))), (right, wrong))
+        check_ended_by_end_of_input(text, walk)
 
     def test_end_of_input_ends_the_drill_as_on_linux(self):
-        for answers_given, lines in ((0, ""), (13, "1\n" * 13), (20, "1\n" * 20),
-                                     (7, "1\n" * 6 + "1")):
+        for answers_given, lines in END_OF_INPUT_CASES:
             with self.subTest(answers=answers_given):
                 out, status = run_wine_pipe("63\n" + lines)
                 self.assertEqual(status, 0)
-                text = plain_text(self, out)
-                right, wrong, reports, at = follow_drill(self, text, len(MENU))
-                self.assertEqual(right + wrong, answers_given)
-                rest = text[at:]
-                if answers_given % 10:
-                    self.assertRegex(rest, r"^ ?\d+ [-+*/] \d+ = \n" + REPORT.pattern + "$")
-                    report = REPORT.search(rest)
-                    self.assertEqual((int(report.group(1)), int(report.group(2))), (right, wrong))
-                else:
-                    self.assertRegex(rest, r"^ ?\d+ [-+*/] \d+ = \n$")
+                text = plain_text(self, out)[len(MENU):]
+                walk = follow_drill(text)
+                self.assertEqual(walk.right + walk.wrong, answers_given)
+                check_ended_by_end_of_input(text, walk)
 
     def test_a_full_run_is_consistent_and_ends_with_status_0(self):
         out, status = run_wine_pipe(full_run_input(), timeout=300)
