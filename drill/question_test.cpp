@@ -65,6 +65,30 @@ std::vector<Question> many_questions(int mask, int count) {
   return questions;
 }
 
+TEST(MakeQuestion, TakesTheSameQuestionsFromTheGeneratorAsFromItsDrawsOneByOne) {
+  // The generator is searched for its draws ending in 5 a block at a time; a stand-in handing
+  // out the same draws one by one must give the same questions, for every mask.
+  for (int mask = 0; mask <= 64 + 63; ++mask) {
+    Random searched, stepped;
+    seed_random(searched, 1000u + static_cast<std::uint32_t>(mask));
+    seed_random(stepped, 1000u + static_cast<std::uint32_t>(mask));
+    const Draw by_search{&searched, {}};
+    const Draw one_by_one{nullptr, [&stepped] { return next_draw(stepped); }};
+    std::FILE* searched_out = std::tmpfile();
+    std::FILE* stepped_out = std::tmpfile();
+    for (int i = 0; i < 2000; ++i) {
+      const Question a = make_question(mask, by_search, searched_out);
+      const Question b = make_question(mask, one_by_one, stepped_out);
+      ASSERT_EQ(a.category, b.category) << "mask " << mask << ", question " << i;
+      ASSERT_EQ(a.first, b.first) << "mask " << mask << ", question " << i;
+      ASSERT_EQ(a.second, b.second) << "mask " << mask << ", question " << i;
+    }
+    EXPECT_EQ(stream_contents(searched_out), stream_contents(stepped_out)) << "mask " << mask;
+    close_stream(searched_out);
+    close_stream(stepped_out);
+  }
+}
+
 TEST(MakeQuestion, FavoursCategoriesTestedEarlierByTheExpectedShares) {
   // One draw hits when it ends in 5: 3277 of the 32768 values.
   const double p = 3277.0 / 32768.0;

@@ -30,6 +30,30 @@ TEST(Random, FollowsTheGeneratorStepByStepAcrossBlocks) {
   }
 }
 
+TEST(Random, SkipsToTheNextDrawEndingIn5AsStepByStepDrawsWould) {
+  // Mixed with single draws, so that the searches start at every place of a block, and run over
+  // block ends, some over more than one.
+  Random random;
+  seed_random(random, 4242);
+  std::uint32_t state = 4242;
+  const auto step = [&state] {
+    state = state * 214013u + 2531011u;
+    return static_cast<int>((state >> 16) & 0x7FFF);
+  };
+  std::int64_t longest = 0;
+  for (int i = 0; i < 100000; ++i) {
+    if (i % 3 == 0) {
+      ASSERT_EQ(next_draw(random), step()) << "draw " << i;
+      continue;
+    }
+    std::int64_t skipped = 0;
+    while (step() % 10 != 5) ++skipped;
+    ASSERT_EQ(skip_to_draw_ending_in_5(random), skipped) << "search " << i;
+    longest = std::max(longest, skipped);
+  }
+  EXPECT_GT(longest, RANDOM_BLOCK) << "no search ran over a whole block";
+}
+
 TEST(Random, StaysWithin0To32767AndReachesBothEnds) {
   Random random;
   seed_random(random, 12345);
