@@ -1,4 +1,6 @@
 // The parts of console output that are the same on every platform.
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -26,22 +28,45 @@ void flush_console_output() {
 
 namespace {
 
-// Writes `value` in decimal at `out` and returns the end of what it wrote.
+// The numbers below 1000 in decimal, each as up to three digits and their count, so that the
+// most common numbers are written by one four-byte copy, without a branch on their length, which
+// is as random as the questions are.
+struct SmallDecimal {
+  char digits[3];
+  char length;
+};
+constexpr int SMALL_DECIMALS = 1000;
+
+constexpr std::array<SmallDecimal, SMALL_DECIMALS> small_decimals() {
+  std::array<SmallDecimal, SMALL_DECIMALS> table{};
+  for (int n = 0; n < SMALL_DECIMALS; ++n) {
+    SmallDecimal& d = table[n];
+    const char hundreds = static_cast<char>('0' + n / 100),
+               tens = static_cast<char>('0' + n / 10 % 10), ones = static_cast<char>('0' + n % 10);
+    if (n >= 100) {
+      d = {{hundreds, tens, ones}, 3};
+    } else if (n >= 10) {
+      d = {{tens, ones, 0}, 2};
+    } else {
+      d = {{ones, 0, 0}, 1};
+    }
+  }
+  return table;
+}
+constexpr std::array<SmallDecimal, SMALL_DECIMALS> SMALL_DECIMAL = small_decimals();
+
+// Writes `value` in decimal at `out`, where at least 21 bytes are free, and returns the end of
+// what it wrote.
 char* write_decimal(char* out, std::int64_t value) {
+  if (value >= 0 && value < SMALL_DECIMALS) {
+    const SmallDecimal& d = SMALL_DECIMAL[static_cast<std::size_t>(value)];
+    std::memcpy(out, &d, sizeof d);  // the byte after the digits is written over later or unused
+    return out + d.length;
+  }
   // The magnitude is worked on as unsigned, so the most negative value needs no special case.
   std::uint64_t magnitude =
       value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
   if (value < 0) *out++ = '-';
-  // Most numbers the drill shows have one or two digits.
-  if (magnitude < 10) {
-    *out++ = static_cast<char>('0' + magnitude);
-    return out;
-  }
-  if (magnitude < 100) {
-    *out++ = static_cast<char>('0' + magnitude / 10);
-    *out++ = static_cast<char>('0' + magnitude % 10);
-    return out;
-  }
   char digits[20];
   char* first = digits + sizeof digits;
   do {

@@ -53,6 +53,18 @@ TEST(PrintConsoleNumber, WritesFormatsAsPrintfWould) {
   }
 }
 
+TEST(PrintConsoleNumber, WritesEveryNumberAroundTheShortOnesAsPrintfWould) {
+  // The numbers below 1000 are written from a table, the rest digit by digit; the piece after a
+  // number must follow its last digit, whatever its length.
+  static constexpr ConsoleFormat FORMAT = "<%d|%d>";
+  for (std::int64_t n = -1100; n <= 1100; ++n) {
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "<%lld|%lld>", static_cast<long long>(n),
+                  static_cast<long long>(1100 - n));
+    ASSERT_EQ(format_number(FORMAT, n, 1100 - n), expected);
+  }
+}
+
 TEST(ShouldUseColour, NeedsATerminalWithANamedTypeAndNoOptOut) {
   struct Case {
     bool is_terminal;
