@@ -30,9 +30,13 @@ std::string output_codeset = "UTF-8";
 
 // The program's texts are constants, so each is converted once and its bytes kept, keyed by
 // the text's address in a small open-addressed table, larger than the set of texts shown.
+// Nearly all of them fit in SHORT_TEXT bytes, and are kept in the entry itself, padded, to be
+// copied out whole: a fixed-size copy costs less than one that counts.
+constexpr std::size_t SHORT_TEXT = 32;
 struct ConvertedText {
   const char16_t* text;
   std::string bytes;
+  char short_bytes[SHORT_TEXT];  // the bytes when they fit, then zeros
 };
 constexpr unsigned TEXT_SLOT_BITS = 6;
 std::array<ConvertedText, 1 << TEXT_SLOT_BITS> converted_texts;
@@ -44,22 +48,32 @@ std::size_t text_slot(const char16_t* text) {
   return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - TEXT_SLOT_BITS));
 }
 
-// Returns the bytes of `text` in the output codeset, converting it on its first use.
-const std::string& converted(const char16_t* text) {
+// Makes `entry` the conversion of `text`.
+void convert_into(ConvertedText& entry, const char16_t* text) {
+  entry.text = text;
+  entry.bytes = encode_text(output_codeset, std::u16string_view(text));
+  std::memset(entry.short_bytes, 0, SHORT_TEXT);
+  if (entry.bytes.size() <= SHORT_TEXT) {
+    std::memcpy(entry.short_bytes, entry.bytes.data(), entry.bytes.size());
+  }
+}
+
+// Returns the conversion of `text` to the output codeset, converting it on its first use.
+const ConvertedText& converted(const char16_t* text) {
   const std::size_t size = converted_texts.size();
   std::size_t slot = text_slot(text);
   for (std::size_t probe = 0; probe < size; ++probe, slot = (slot + 1) % size) {
     ConvertedText& entry = converted_texts[slot];
-    if (entry.text == text) return entry.bytes;
+    if (entry.text == text) return entry;
     if (entry.text == nullptr) {
-      entry = {text, encode_text(output_codeset, std::u16string_view(text))};
-      return entry.bytes;
+      convert_into(entry, text);
+      return entry;
     }
   }
   // A full table, which the program's few texts never fill: convert in a slot kept for that.
   static ConvertedText overflow;
-  overflow = {text, encode_text(output_codeset, std::u16string_view(text))};
-  return overflow.bytes;
+  convert_into(overflow, text);
+  return overflow;
 }
 
 // The name iconv knows our char16_t texts by: UTF-16 in the machine's byte order.
@@ -200,7 +214,7 @@ void set_up_standard_streams() {
     std::setvbuf(stdout, output_buffer, _IOFBF, sizeof output_buffer);
   }
   output_codeset = locale_codeset();
-  converted_texts.fill({});
+  for (ConvertedText& entry : converted_texts) entry.text = nullptr;
 }
 
 ConsoleHandle get_console_handle() {
@@ -218,8 +232,14 @@ void set_console_colour(ConsoleHandle console, Colour colour) {
 }
 
 void print_console_text(std::FILE* stream, const char16_t* text) {
-  const std::string& bytes = converted(text);
-  write_console_bytes(stream, bytes.data(), bytes.size());
+  const ConvertedText& entry = converted(text);
+  const std::size_t size = entry.bytes.size();
+  if (size <= SHORT_TEXT) {
+    std::memcpy(pending_room(stream, SHORT_TEXT), entry.short_bytes, SHORT_TEXT);
+    pending_output.used += size;
+  } else {
+    write_console_bytes(stream, entry.bytes.data(), size);
+  }
 }
 
 std::int64_t monotonic_seconds() {

@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "console/console.h"
+#include "tests/test_streams.h"
+
 namespace {
 
 TEST(EncodeText, WritesCyrillicInEachCharset) {
@@ -49,6 +52,26 @@ TEST(EncodeText, ConvertsLongTextsWhole) {
   const std::string converted = encode_text("UTF-8", long_text);
   ASSERT_EQ(converted.size(), 10000u);
   EXPECT_EQ(converted.substr(9998), "\xD0\xB6");
+}
+
+TEST(PrintConsoleText, WritesTextsOfEveryLengthWholeAndInOrder) {
+  // Texts up to 32 bytes are copied out of a padded block, longer ones as they are: 31, 32 and
+  // 33 bytes in UTF-8, an empty one and a long one, each written several times over.
+  static constexpr const char16_t* TEXTS[] = {
+      u"ответ 12345678901234567890", u"ответ 123456789012345678901",
+      u"ответ 1234567890123456789012", u"",
+      u"Можно группировать, например 4+8 = сложение и вычитание от 10 до 100\n"};
+  std::FILE* stream = std::tmpfile();
+  std::string expected;
+  for (int round = 0; round < 3; ++round) {
+    for (const char16_t* text : TEXTS) {
+      print_console_text(stream, text);
+      expected += encode_text("UTF-8", text);
+    }
+  }
+  EXPECT_EQ(encode_text("UTF-8", TEXTS[1]).size(), 32u);
+  EXPECT_EQ(stream_contents(stream), expected);
+  close_stream(stream);
 }
 
 TEST(CodesetOfLocaleName, SettlesUtf8AndTheCLocaleWithoutLoadingAnything) {
