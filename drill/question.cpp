@@ -38,16 +38,6 @@ constexpr std::int32_t operand(const CategoryRule& rule, std::uint32_t r) {
   return static_cast<std::int32_t>(remainder) + rule.lowest;
 }
 
-constexpr bool operands_match_remainders() {
-  for (const CategoryRule& r : RULES) {
-    for (std::uint32_t draw = 0; draw <= 32767; ++draw) {
-      if (operand(r, draw) != static_cast<std::int32_t>(draw % r.range) + r.lowest) return false;
-    }
-  }
-  return true;
-}
-static_assert(operands_match_remainders());
-
 // How a category's numbers combine, as a*first + b*second + c*first*second: a question is
 // judged and shown without a branch on its category, which is as random as its numbers.
 struct Combination {

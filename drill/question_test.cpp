@@ -52,6 +52,27 @@ TEST(MakeQuestion, FollowsScriptedDraws) {
   }
 }
 
+TEST(MakeQuestion, TakesEachOperandAsTheRemainderOfItsDraw) {
+  // Every draw 0..32767 as both operands, after a draw that chooses at once.
+  struct Range {
+    int category;
+    int size, lowest;
+  };
+  const Range ranges[] = {{ADD_1_10, 9, 1},    {SUB_1_10, 9, 1}, {ADD_10_100, 89, 10},
+                          {SUB_10_100, 99, 1}, {MULTIPLY, 9, 1}, {DIVIDE, 9, 1}};
+  std::FILE* sink = std::tmpfile();
+  for (const Range& r : ranges) {
+    for (int value = 0; value <= 32767; ++value) {
+      int taken = 0;
+      const Draw draw{nullptr, [&taken, value] { return taken++ == 0 ? 5 : value; }};
+      const Question q = make_question(r.category, draw, sink);
+      ASSERT_EQ(q.first, value % r.size + r.lowest) << "category " << r.category << ", " << value;
+      ASSERT_EQ(q.second, value % r.size + r.lowest) << "category " << r.category << ", " << value;
+    }
+  }
+  close_stream(sink);
+}
+
 // Draws `count` questions of `mask` from a seeded generator, without printing them anywhere
 // a test would read.
 std::vector<Question> many_questions(int mask, int count) {
