@@ -67,8 +67,9 @@ inline void fill_random_block(Random& random) {
   random.state = RANDOM_JUMPS.multiplier[RANDOM_BLOCK - 1] * random.state +
                  RANDOM_JUMPS.increment[RANDOM_BLOCK - 1];
   random.next = 0;
-  // Then the 0 and 1 bytes become bits, eight at a time: in the product of little-endian bytes
-  // b0..b7 and 0x0102040810204080, bit 56 + i is b_i and nothing else reaches bits 56..63.
+  // Then the 0 and 1 bytes become bits, eight at a time. In the product of little-endian bytes
+  // b0..b7 and 0x0102040810204080, every b_i lands on bits of its own, so nothing carries, and
+  // bit 56 + i is b_i.
   std::uint64_t mask = 0;
   if constexpr (std::endian::native == std::endian::little) {
     for (int k = 0; k < RANDOM_BLOCK; k += 8) {
