@@ -20,13 +20,21 @@ TEST(Random, GivesTheSameDrawsForASeedEverywhere) {
   EXPECT_EQ(next_draw(random), 18467);
 }
 
+// The generator written out plainly, one step per draw, to compare the block-wise one with.
+struct StepByStep {
+  std::uint32_t state;
+  int next() {
+    state = state * 214013u + 2531011u;
+    return static_cast<int>((state >> 16) & 0x7FFF);
+  }
+};
+
 TEST(Random, FollowsTheGeneratorStepByStepAcrossBlocks) {
   Random random;
   seed_random(random, 20261215);
-  std::uint32_t state = 20261215;
+  StepByStep reference{20261215};
   for (int i = 0; i < 1000; ++i) {
-    state = state * 214013u + 2531011u;
-    ASSERT_EQ(next_draw(random), static_cast<int>((state >> 16) & 0x7FFF)) << "draw " << i;
+    ASSERT_EQ(next_draw(random), reference.next()) << "draw " << i;
   }
 }
 
@@ -35,19 +43,15 @@ TEST(Random, SkipsToTheNextDrawEndingIn5AsStepByStepDrawsWould) {
   // block ends, some over more than one.
   Random random;
   seed_random(random, 4242);
-  std::uint32_t state = 4242;
-  const auto step = [&state] {
-    state = state * 214013u + 2531011u;
-    return static_cast<int>((state >> 16) & 0x7FFF);
-  };
+  StepByStep reference{4242};
   std::int64_t longest = 0;
   for (int i = 0; i < 100000; ++i) {
     if (i % 3 == 0) {
-      ASSERT_EQ(next_draw(random), step()) << "draw " << i;
+      ASSERT_EQ(next_draw(random), reference.next()) << "draw " << i;
       continue;
     }
     std::int64_t skipped = 0;
-    while (step() % 10 != 5) ++skipped;
+    while (reference.next() % 10 != 5) ++skipped;
     ASSERT_EQ(skip_to_draw_ending_in_5(random), skipped) << "search " << i;
     longest = std::max(longest, skipped);
   }

@@ -3,8 +3,8 @@
 import random
 import unittest
 
-from schet_e2e import (END_OF_INPUT_CASES, MENU, MENU_ERROR, QUESTION, REPORT, VERDICT, answer,
-                       check_ended_by_end_of_input, check_full_run, follow_drill, full_run_input,
+from schet_e2e import (MENU, MENU_ERROR, QUESTION, REPORT, VERDICT, answer,
+                       check_end_of_input_cases, check_full_run, follow_drill, full_run_input,
                        run_pipe)
 
 # The forms and ranges of each category: sign, leading blank, first and second number, answer.
@@ -130,14 +130,11 @@ class Drill(unittest.TestCase):
         self.assertGreater(rights, 20)
 
     def test_end_of_input_ends_the_waiting_question_and_reports_what_is_not_covered(self):
-        for answers_given, lines in END_OF_INPUT_CASES:
-            with self.subTest(answers=answers_given):
-                out, status = run_pipe("63\n" + lines)
-                self.assertEqual(status, 0)
-                text = out.decode()[len(MENU):]
-                walk = follow_drill(text)
-                self.assertEqual(walk.right + walk.wrong, answers_given)
-                check_ended_by_end_of_input(text, walk)
+        def run(data):
+            out, status = run_pipe(data)
+            return out.decode(), status
+
+        check_end_of_input_cases(self, run)
 
     def test_a_full_run_reports_every_tenth_answer_and_closes(self):
         out, status = run_pipe(full_run_input(), timeout=120)

@@ -215,6 +215,19 @@ def check_ended_by_end_of_input(text, walk):
         raise AssertionError(f"more after the end of input: {text[at:at + 200]!r}")
 
 
+
+def check_end_of_input_cases(test, run):
+    """Checks END_OF_INPUT_CASES after the menu choice 63. `run(input)` runs the drill and returns
+    its transcript as text and its exit status."""
+    for answers_given, lines in END_OF_INPUT_CASES:
+        with test.subTest(answers=answers_given):
+            text, status = run("63\n" + lines)
+            test.assertEqual(status, 0)
+            text = text[len(MENU):]
+            walk = follow_drill(text)
+            test.assertEqual(walk.right + walk.wrong, answers_given)
+            check_ended_by_end_of_input(text, walk)
+
 def assert_every_line_judged(text, values):
     """Checks the drill part of a transcript (after the accepted menu) whose input ended after
     answer lines that read as `values`: each line got exactly one verdict, right exactly when its

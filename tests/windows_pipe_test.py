@@ -2,7 +2,7 @@
 
 import unittest
 
-from schet_e2e import (CLOSING, END_OF_INPUT_CASES, MENU, MENU_ERROR, QUESTION,
+from schet_e2e import (CLOSING, MENU, MENU_ERROR, QUESTION, check_end_of_input_cases,
                        check_ended_by_end_of_input, check_full_run, follow_drill, full_run_input)
 from windows_e2e import oem, run_wine_pipe
 
@@ -58,14 +58,11 @@ class Drill(unittest.TestCase):
         check_ended_by_end_of_input(text, walk)
 
     def test_end_of_input_ends_the_drill_as_on_linux(self):
-        for answers_given, lines in END_OF_INPUT_CASES:
-            with self.subTest(answers=answers_given):
-                out, status = run_wine_pipe("63\n" + lines)
-                self.assertEqual(status, 0)
-                text = plain_text(self, out)[len(MENU):]
-                walk = follow_drill(text)
-                self.assertEqual(walk.right + walk.wrong, answers_given)
-                check_ended_by_end_of_input(text, walk)
+        def run(data):
+            out, status = run_wine_pipe(data)
+            return plain_text(self, out), status
+
+        check_end_of_input_cases(self, run)
 
     def test_a_full_run_is_consistent_and_ends_with_status_0(self):
         out, status = run_wine_pipe(full_run_input(), timeout=300)
