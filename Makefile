@@ -16,13 +16,13 @@ test:
 	$(MAKE) --no-print-directory build
 	ctest --preset release
 
-# Micro-benchmarks, then the whole program against BSD arithmetic(6).
+# Micro-benchmarks, then the whole program against BSD arithmetic(6), in a build of their own.
 bench:
 	@$(SETUP) build bench
-	cmake --preset release -DSCHET_BENCH=ON >/dev/null
-	cmake --build --preset release --target schet schet_bench measure_process
-	./build/bench/schet_bench
-	python3 bench/compare.py build/schet build/bench/measure_process
+	cmake --preset bench >/dev/null
+	cmake --build --preset bench --target schet schet_bench measure_process
+	./build-bench/bench/schet_bench
+	python3 bench/compare.py build-bench/schet build-bench/bench/measure_process
 
 clean:
 	rm -rf build build-*
