@@ -11,7 +11,7 @@ import time
 import unittest
 
 from schet_e2e import (MENU, MENU_ERROR, SCHET, QUESTION, Terminal, assert_every_line_judged,
-                       environment)
+                       environment, run_pipe)
 
 INT32_MAX = 2**31 - 1
 INT32_MIN = -2**31
@@ -74,9 +74,8 @@ MENU_LINES = [
 
 def run(stdin):
     """Runs the drill on `stdin` (bytes) through pipes; returns (stdout text, stderr, status)."""
-    done = subprocess.run([SCHET], input=stdin, capture_output=True, env=environment(),
-                          timeout=GUARD_SECONDS)
-    return done.stdout.decode(), done.stderr, done.returncode
+    out, err, status = run_pipe(stdin, timeout=GUARD_SECONDS)
+    return out.decode(), err, status
 
 
 def numbers(count, seed):

@@ -7,7 +7,7 @@ import subprocess
 import tempfile
 import unittest
 
-from schet_e2e import CLOSING, MENU, MENU_ERROR, REPORT, VERDICT, environment
+from schet_e2e import CLOSING, MENU, MENU_ERROR, REPORT, VERDICT, environment, run_pipe
 
 CMAKE = os.environ.get("CMAKE_COMMAND", "cmake")
 BUILD_DIR = os.environ.get("BUILD_DIR", os.path.join(os.path.dirname(__file__), "..", "build"))
@@ -64,10 +64,8 @@ class Install(unittest.TestCase):
         self.assertTrue(os.access(os.path.join(self.prefix, "bin/schet"), os.X_OK))
 
     def test_installed_program_runs(self):
-        done = subprocess.run([os.path.join(self.prefix, "bin/schet")], input=b"",
-                              capture_output=True, env=environment(), timeout=60)
-        self.assertEqual(done.returncode, 0)
-        self.assertEqual(done.stdout.decode(), MENU + "\n")
+        out, _, status = run_pipe(b"", command=[os.path.join(self.prefix, "bin/schet")])
+        self.assertEqual((status, out.decode()), (0, MENU + "\n"))
 
     def test_pages_are_utf8_and_render_without_warnings(self):
         for language, (page, locale) in PAGES.items():

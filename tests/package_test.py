@@ -9,7 +9,7 @@ import subprocess
 import tempfile
 import unittest
 
-from schet_e2e import MENU, environment
+from schet_e2e import MENU, run_pipe
 
 CPACK = os.environ.get("CPACK_COMMAND", "cpack")
 BUILD_DIR = os.environ.get("BUILD_DIR", os.path.join(os.path.dirname(__file__), "..", "build"))
@@ -91,9 +91,8 @@ class DebianPackage(unittest.TestCase):
     def test_program_is_stripped_and_runs(self):
         program = os.path.join(self.tree, "usr/bin/schet")
         self.assertNotIn(".symtab", run("readelf", "-S", "-W", program))
-        done = subprocess.run([program], input=b"", capture_output=True, env=environment(),
-                              timeout=60)
-        self.assertEqual((done.returncode, done.stdout.decode()), (0, MENU + "\n"))
+        out, _, status = run_pipe(b"", command=[program])
+        self.assertEqual((status, out.decode()), (0, MENU + "\n"))
 
     def test_pages_are_the_sources_compressed_without_name_or_time(self):
         for installed, source in PAGE_SOURCES.items():

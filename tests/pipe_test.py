@@ -43,14 +43,14 @@ class Menu(unittest.TestCase):
         for lang, codeset in (("C", "utf-8"), ("ru_RU.UTF-8", "utf-8"),
                               ("ru_RU.KOI8-R", "koi8-r"), ("ru_RU.CP1251", "cp1251")):
             with self.subTest(lang=lang):
-                out, status = run_pipe("", LANG=lang)
+                out, _, status = run_pipe("", LANG=lang)
                 self.assertEqual(out, (MENU + "\n").encode(codeset))
                 self.assertEqual(status, 0)
 
     def test_every_value_outside_1_to_63_shows_the_error_and_the_whole_menu_again(self):
         bad = ["0", "64", "-5", "abc", "", "4294967300", "4294967359", "99999999999999999999",
                "--5", "+-5", " \t", "Шесть"]
-        out, status = run_pipe("\n".join(bad) + "\n")
+        out, _, status = run_pipe("\n".join(bad) + "\n")
         self.assertEqual(out.decode(), MENU + (MENU_ERROR + MENU) * len(bad) + "\n")
         self.assertEqual(status, 0)
 
@@ -62,7 +62,7 @@ class Menu(unittest.TestCase):
                  "32\r": {"/"}}
         for line, wanted in cases.items():
             with self.subTest(line=line):
-                out, status = run_pipe(line + "\n" + "0\n" * 400)
+                out, _, status = run_pipe(line + "\n" + "0\n" * 400)
                 self.assertEqual(status, 0)
                 text = out.decode()
                 self.assertTrue(text.startswith(MENU))
@@ -73,7 +73,7 @@ class Menu(unittest.TestCase):
                 self.assertEqual(kinds, wanted)
 
     def test_a_menu_line_of_any_length_is_one_attempt(self):
-        out, status = run_pipe("16" + "x" * 1_000_000 + "\n" + "0" * 2000 + "5\n")
+        out, _, status = run_pipe("16" + "x" * 1_000_000 + "\n" + "0" * 2000 + "5\n")
         text = out.decode()
         self.assertEqual(status, 0)
         self.assertTrue(text.startswith(MENU))
@@ -88,7 +88,7 @@ class Drill(unittest.TestCase):
         for code, (sign, blank, first_range, second_range, answer_range) in CATEGORIES.items():
             with self.subTest(category=code):
                 lines = [str(rng.randint(answer_range[0], answer_range[1])) for _ in range(600)]
-                out, status = run_pipe(f"{code}\n" + "\n".join(lines) + "\n")
+                out, _, status = run_pipe(f"{code}\n" + "\n".join(lines) + "\n")
                 self.assertEqual(status, 0)
                 text = out.decode()
                 answers, rest = transcript(text[len(MENU):])
@@ -118,7 +118,7 @@ class Drill(unittest.TestCase):
                     ("5" * 30, False), ("\u04355", False)]
         rng = random.Random(9)
         lines = [rng.choice(variants) for _ in range(900)]
-        out, status = run_pipe("2\n" + "\n".join(line for line, _ in lines) + "\n")
+        out, _, status = run_pipe("2\n" + "\n".join(line for line, _ in lines) + "\n")
         self.assertEqual(status, 0)
         answers, _ = transcript(out.decode()[len(MENU):])
         self.assertEqual(len(answers), len(lines))
@@ -131,13 +131,13 @@ class Drill(unittest.TestCase):
 
     def test_end_of_input_ends_the_waiting_question_and_reports_what_is_not_covered(self):
         def run(data):
-            out, status = run_pipe(data)
+            out, _, status = run_pipe(data)
             return out.decode(), status
 
         check_end_of_input_cases(self, run)
 
     def test_a_full_run_reports_every_tenth_answer_and_closes(self):
-        out, status = run_pipe(full_run_input(), timeout=120)
+        out, _, status = run_pipe(full_run_input(), timeout=120)
         self.assertEqual(status, 0)
         check_full_run(self, out.decode())
 

@@ -1,4 +1,5 @@
-"""Shared helpers of the end-to-end tests: run the real binary through a pipe or a terminal."""
+"""What the end-to-end tests share: the drill's texts as a learner reads them, and the runners
+that start the real binary through a pipe, on a terminal, or under Wine."""
 
 import collections
 import os
@@ -26,17 +27,31 @@ MENU = (
 )
 MENU_ERROR = "Выберите число от 1 до 63\n"
 CLOSING = "Всё! Конец! Нажмите ENTER для выхода\n\n"
+# A verdict line, after the learner's answer: " правельно (2 секунд)\n", or for a wrong answer
+# " неправельно (ответ 12) (5 секунд)\n".
+RIGHT = " правельно"
+WRONG = " неправельно"
+ANSWER_WAS = " (ответ "
+SECONDS_END = " секунд)\n"
+# The report: the texts before, between and after its five numbers (right and wrong answers, the
+# percentage, the total and the average seconds).
+REPORT_PIECES = ("Правельных : ", ". Неправельных : ", ".\nПроцент праельных : ",
+                 "%.\nВремени ушло : ", " секунд. На один ответ : ", " секунды.\n\n")
 MAX_QUESTIONS = 65535
 
 # A question, the learner's line not included: its two numbers and its sign.
 QUESTION = re.compile(r"( ?)(\d+) ([-+*/]) (\d+) = ")
-# A verdict line, from the question's end to its line feed.
-VERDICT = re.compile(r" (правельно|неправельно \(ответ (-?\d+)\)) \((-?\d+) секунд\)\n")
-REPORT = re.compile(
-    r"Правельных : (\d+)\. Неправельных : (\d+)\.\n"
-    r"Процент праельных : (\d+)%\.\n"
-    r"Времени ушло : (-?\d+) секунд\. На один ответ : (-?\d+) секунды\.\n\n"
-)
+# A verdict line, from the question's end to its line feed; group 1 is the verdict without its
+# leading blank.
+VERDICT = re.compile(f" ({re.escape(RIGHT[1:])}|{re.escape(WRONG[1:] + ANSWER_WAS)}(-?\\d+)\\)) "
+                     f"\\((-?\\d+){re.escape(SECONDS_END)}")
+REPORT = re.compile(r"(-?\d+)".join(re.escape(piece) for piece in REPORT_PIECES))
+
+
+def report_text(*numbers):
+    """The report with these five numbers."""
+    return "".join(piece + str(number) for piece, number in zip(REPORT_PIECES, numbers)) + \
+        REPORT_PIECES[-1]
 
 
 def environment(**overrides):
@@ -52,16 +67,44 @@ def environment(**overrides):
     return env
 
 
-def run_pipe(stdin, timeout=60, command=None, **env):
-    """Runs the drill with `stdin` (str or bytes) on a pipe; returns (stdout bytes, exit status).
-    `command` runs it some other way, e.g. under an emulator; standard error is left alone."""
+# What a run through pipes gave: standard output as bytes, standard error as bytes (None when
+# it was not captured) and the exit status.
+Run = collections.namedtuple("Run", "out err status")
+
+
+def run_pipe(stdin, command=None, timeout=60, stdout=subprocess.PIPE, **env):
+    """Runs the drill, or `command` (the drill under an emulator or a checker), with `stdin` (str
+    or bytes) on a pipe, and standard output on a pipe or on `stdout`; returns a Run."""
     if isinstance(stdin, str):
         stdin = stdin.encode()
-    done = subprocess.run(
-        command or [SCHET], input=stdin, stdout=subprocess.PIPE, env=environment(**env),
-        timeout=timeout
-    )
-    return done.stdout, done.returncode
+    done = subprocess.run(command or [SCHET], input=stdin, stdout=stdout, stderr=subprocess.PIPE,
+                          env=environment(**env), timeout=timeout)
+    return Run(done.stdout, done.stderr, done.returncode)
+
+
+# The Windows build, run by Wine: in a Russian locale, where Wine's OEM code page is 866, in the
+# build's own Wine prefix, without debug noise and without an offer to install Wine's .NET and
+# HTML engines.
+WINDOWS_BUILD = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "build-windows")
+WINE_COMMAND = [os.environ.get("SCHET_EMULATOR") or "wine",
+                os.environ.get("SCHET", os.path.join(WINDOWS_BUILD, "schet.exe"))]
+WINE_ENV = {
+    "LANG": "ru_RU.UTF-8",
+    "WINEPREFIX": os.environ.get("WINEPREFIX") or os.path.join(WINDOWS_BUILD, "wineprefix"),
+    "WINEDEBUG": "-all",
+    "WINEDLLOVERRIDES": "mscoree,mshtml=",
+}
+
+
+def run_wine_pipe(stdin, timeout=60):
+    """Runs schet.exe with `stdin` on a pipe; returns a Run."""
+    return run_pipe(stdin, command=WINE_COMMAND, timeout=timeout, **WINE_ENV)
+
+
+def oem(text):
+    """`text` as the Windows build writes it to a file or a pipe: code page 866, each line ending
+    in CR LF."""
+    return text.replace("\n", "\r\n").encode("cp866")
 
 
 def answer(first, sign, second):
@@ -78,12 +121,14 @@ def answer(first, sign, second):
 class Terminal:
     """The drill on a pseudo-terminal, as a learner at a keyboard sees it."""
 
-    def __init__(self, command=None, stderr=None, ignored_signals=(), **env):
+    def __init__(self, command=None, stderr=None, ignored_signals=(), view=None, **env):
         """`command` runs the drill some other way, e.g. under an emulator; `stderr`, a file
         descriptor, takes the standard error instead of the terminal; `ignored_signals` are
-        ignored in the drill's process."""
+        ignored in the drill's process; `view` turns the bytes written into what is looked for
+        (the screen as it is by default)."""
         env.setdefault("TERM", "xterm-256color")
         command = command or [SCHET]
+        self.view = view or (lambda raw: raw)
         self.pid, self.fd = pty.fork()
         if self.pid == 0:
             try:
@@ -96,17 +141,19 @@ class Terminal:
                 os._exit(127)
         self.screen = b""
 
-    def read_until(self, pattern, timeout=10):
-        """Reads until the bytes so far match `pattern` (a bytes regex); returns the match."""
+    def read_until(self, pattern, start=0, timeout=10):
+        """Reads until the view of the bytes so far, from `start` on, matches `pattern` (a bytes
+        regex); returns the match."""
         deadline = time.monotonic() + timeout
         regex = re.compile(pattern, re.S)
         while True:
-            found = regex.search(self.screen)
+            found = regex.search(self.view(self.screen), start)
             if found:
                 return found
             left = deadline - time.monotonic()
             if left <= 0:
-                raise AssertionError(f"timed out waiting for {pattern!r}; screen: {self.screen!r}")
+                raise AssertionError(f"timed out waiting for {pattern!r}; screen: "
+                                     f"{self.view(self.screen)[start:]!r}")
             ready, _, _ = select.select([self.fd], [], [], left)
             if ready:
                 try:
@@ -114,7 +161,8 @@ class Terminal:
                 except OSError:
                     chunk = b""
                 if not chunk:
-                    raise AssertionError(f"output ended before {pattern!r}; screen: {self.screen!r}")
+                    raise AssertionError(f"output ended before {pattern!r}; screen: "
+                                         f"{self.view(self.screen)[start:]!r}")
                 self.screen += chunk
 
     def type(self, text):
@@ -137,10 +185,19 @@ class Terminal:
             if pid:
                 os.close(self.fd)
                 return os.waitstatus_to_exitcode(status)
-        os.kill(self.pid, 9)
-        os.waitpid(self.pid, 0)
-        os.close(self.fd)
+        self.kill()
         raise AssertionError(f"the drill did not end; screen: {self.screen!r}")
+
+    def kill(self):
+        """Ends the drill if it still runs, as after a failed test."""
+        try:
+            pid, _ = os.waitpid(self.pid, os.WNOHANG)
+        except ChildProcessError:
+            return
+        if pid == 0:
+            os.kill(self.pid, signal.SIGKILL)
+            os.waitpid(self.pid, 0)
+            os.close(self.fd)
 
 
 # Inputs of a drill that the end of input ends: answers given, and the answer lines after the
@@ -215,7 +272,6 @@ def check_ended_by_end_of_input(text, walk):
         raise AssertionError(f"more after the end of input: {text[at:at + 200]!r}")
 
 
-
 def check_end_of_input_cases(test, run):
     """Checks END_OF_INPUT_CASES after the menu choice 63. `run(input)` runs the drill and returns
     its transcript as text and its exit status."""
@@ -227,6 +283,7 @@ def check_end_of_input_cases(test, run):
             walk = follow_drill(text)
             test.assertEqual(walk.right + walk.wrong, answers_given)
             check_ended_by_end_of_input(text, walk)
+
 
 def assert_every_line_judged(text, values):
     """Checks the drill part of a transcript (after the accepted menu) whose input ended after

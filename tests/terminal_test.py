@@ -3,14 +3,21 @@
 import re
 import unittest
 
-from schet_e2e import MENU, MENU_ERROR, Terminal
+from schet_e2e import (ANSWER_WAS, MENU, MENU_ERROR, REPORT_PIECES, RIGHT, SECONDS_END, WRONG,
+                       Terminal)
 
 WHITE, GREEN, RED, GREY = (b"\x1b[0;97;40m", b"\x1b[0;92;40m", b"\x1b[0;91;40m",
                            b"\x1b[0;90;40m")
-# The terminal turns each line feed the program writes into CR LF.
-MENU_ON_SCREEN = MENU.replace("\n", "\r\n").encode()
-ERROR_ON_SCREEN = MENU_ERROR.replace("\n", "\r\n").encode()
 QUESTION = rb"(\d+) \* (\d+) = "
+
+
+def on_screen(text):
+    """`text` as the terminal shows it: each line feed the program writes becomes CR LF."""
+    return text.replace("\n", "\r\n").encode()
+
+
+MENU_ON_SCREEN = on_screen(MENU)
+ERROR_ON_SCREEN = on_screen(MENU_ERROR)
 
 
 class Terminal_(unittest.TestCase):
@@ -24,21 +31,20 @@ class Terminal_(unittest.TestCase):
         question = term.read_until(re.escape(WHITE) + QUESTION + b"$")
         right = int(question.group(1)) * int(question.group(2))
         term.type(f"{right}\r")
-        term.read_until(re.escape(GREEN + " правельно".encode() + GREY) +
-                        rb" \(\d+" + re.escape(" секунд)\r\n".encode()) +
-                        re.escape(WHITE) + QUESTION + b"$")
+        term.read_until(re.escape(GREEN + on_screen(RIGHT) + GREY) + rb" \(\d+" +
+                        re.escape(on_screen(SECONDS_END) + WHITE) + QUESTION + b"$")
         question = re.search(QUESTION + b"$", term.screen)
         expected = int(question.group(1)) * int(question.group(2))
         term.type(f"{expected + 1}\r")
-        term.read_until(re.escape(RED + " неправельно".encode() + GREY + " (ответ ".encode()) +
+        term.read_until(re.escape(RED + on_screen(WRONG) + GREY + on_screen(ANSWER_WAS)) +
                         str(expected).encode() + re.escape(b")" + GREY) + rb" \(\d+" +
-                        re.escape(" секунд)\r\n".encode()) + re.escape(WHITE) + QUESTION + b"$")
+                        re.escape(on_screen(SECONDS_END) + WHITE) + QUESTION + b"$")
         term.type(b"\x04")  # Ctrl+D: the end of input
         self.assertEqual(term.finish(), 0)
         # The waiting question's line is ended in grey, and the two answers that no report has
         # covered yet are reported.
-        self.assertRegex(term.screen, re.escape(GREY) + rb"\r\n" +
-                         "Правельных : 1. Неправельных : 1.\r\n".encode())
+        self.assertRegex(term.screen, re.escape(GREY + b"\r\n" + on_screen(
+            REPORT_PIECES[0] + "1" + REPORT_PIECES[1] + "1" + REPORT_PIECES[2])))
         # The menu comes in the terminal's own colours: nothing precedes it.
         self.assertTrue(term.screen.startswith(MENU_ON_SCREEN))
 
@@ -50,7 +56,8 @@ class Terminal_(unittest.TestCase):
                 term.type("1\r")
                 question = term.read_until(rb" (\d+) \+ (\d+) = $")
                 term.type(f"{int(question.group(1)) + int(question.group(2))}\r")
-                term.read_until(" правельно \\(\\d+ секунд\\)\r\n".encode() + rb" \d+ \+ \d+ = $")
+                term.read_until(re.escape(on_screen(RIGHT)) + rb" \(\d+" +
+                                re.escape(on_screen(SECONDS_END)) + rb" \d+ \+ \d+ = $")
                 term.type(b"\x04")
                 self.assertEqual(term.finish(), 0)
                 self.assertNotIn(b"\x1b", term.screen)

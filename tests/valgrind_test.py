@@ -6,7 +6,7 @@ import random
 import subprocess
 import unittest
 
-from schet_e2e import (CLOSING, MAX_QUESTIONS, MENU, SCHET, assert_every_line_judged, environment)
+from schet_e2e import CLOSING, MAX_QUESTIONS, MENU, SCHET, assert_every_line_judged, run_pipe
 
 # memcheck's own status for an error or a leak, apart from any status of the drill's.
 ERRORS_STATUS = 99
@@ -20,9 +20,9 @@ GUARD_SECONDS = 300
 
 def memcheck(stdin, stdout=subprocess.PIPE, **env):
     """Runs the drill under memcheck; returns (stdout bytes, stderr text, exit status)."""
-    done = subprocess.run(MEMCHECK + [SCHET], input=stdin, stdout=stdout, stderr=subprocess.PIPE,
-                          env=environment(**env), timeout=GUARD_SECONDS)
-    return done.stdout, done.stderr.decode(errors="replace"), done.returncode
+    out, err, status = run_pipe(stdin, command=MEMCHECK + [SCHET], timeout=GUARD_SECONDS,
+                                stdout=stdout, **env)
+    return out, err.decode(errors="replace"), status
 
 
 class Memcheck(unittest.TestCase):

@@ -9,13 +9,12 @@ its own character set, UTF-8, converted from the console's code page 866.
 
 import os
 import re
-import select
 import termios
 import time
 import unittest
 
-from schet_e2e import MENU, MENU_ERROR, Terminal
-from windows_e2e import COMMAND, WINE_ENV
+from schet_e2e import (ANSWER_WAS, MENU, MENU_ERROR, REPORT_PIECES, RIGHT, SECONDS_END, WINE_COMMAND,
+                       WINE_ENV, WRONG, Terminal)
 
 # The sequences that Wine's console writes for the four attributes 0x0F, 0x0A, 0x0C and 0x08.
 WHITE, GREEN, RED, GREY = b"\x1b[97m", b"\x1b[92m", b"\x1b[91m", b"\x1b[90m"
@@ -38,36 +37,13 @@ class Console(unittest.TestCase):
     def setUp(self):
         self.stderr = open(os.devnull, "wb")
         self.addCleanup(self.stderr.close)
-        self.term = Terminal(command=COMMAND, stderr=self.stderr.fileno(), **WINE_ENV)
-        self.addCleanup(self.end_drill)
+        self.term = Terminal(command=WINE_COMMAND, stderr=self.stderr.fileno(), view=screen,
+                             **WINE_ENV)
+        self.addCleanup(self.term.kill)
 
-    def end_drill(self):
-        """Ends a drill that a failed test left running."""
-        try:
-            pid, _ = os.waitpid(self.term.pid, os.WNOHANG)
-        except ChildProcessError:
-            return
-        if pid == 0:
-            os.kill(self.term.pid, 9)
-            os.waitpid(self.term.pid, 0)
-            os.close(self.term.fd)
-
-    def wait_for(self, pattern, start=0, timeout=20):
-        """Reads until the screen from `start` on matches `pattern` at its end; returns the match."""
-        deadline = time.monotonic() + timeout
-        regex = re.compile(pattern + b"$", re.S)
-        while True:
-            found = regex.search(screen(self.term.screen), start)
-            if found:
-                return found
-            left = deadline - time.monotonic()
-            self.assertGreater(left, 0, f"no {pattern!r} on the screen: "
-                                        f"{screen(self.term.screen)[start:]!r}")
-            ready, _, _ = select.select([self.term.fd], [], [], left)
-            if ready:
-                chunk = os.read(self.term.fd, 65536)
-                self.assertTrue(chunk, "the output ended")
-                self.term.screen += chunk
+    def wait_for(self, pattern, start=0):
+        """Reads until the screen from `start` on ends in `pattern`; returns the match."""
+        return self.term.read_until(pattern + b"$", start, timeout=20)
 
     def type_line(self, text):
         """Types `text` and Enter, once the console reads the keyboard (it puts the terminal in raw
@@ -98,18 +74,19 @@ class Console(unittest.TestCase):
             mark = len(screen(self.term.screen))
             self.type_line(typed)
             if right:
-                verdict = GREEN + " правельно".encode() + GREY
+                verdict = GREEN + drawn(RIGHT) + GREY
             else:
-                verdict = RED + " неправельно".encode() + GREY + f" (ответ {expected})".encode()
+                verdict = RED + drawn(WRONG) + GREY + drawn(f"{ANSWER_WAS}{expected})")
             report = b""
             if number == 10:
-                report = re.escape(drawn("Правельных : 5. Неправельных : 5.\n"
-                                         "Процент праельных : 50%.\nВремени ушло : ")) + \
-                    rb"\d+" + re.escape(drawn(" секунд. На один ответ : ")) + rb"\d+" + \
-                    re.escape(drawn(" секунды.\n\n"))
+                # 5 right, 5 wrong, 50 %, and the seconds as they came.
+                report = rb"(-?\d+)".join([re.escape(drawn(REPORT_PIECES[0] + "5" + REPORT_PIECES[1] +
+                                                        "5" + REPORT_PIECES[2] + "50" +
+                                                        REPORT_PIECES[3]))] +
+                                          [re.escape(drawn(piece)) for piece in REPORT_PIECES[4:]])
             question = self.wait_for(
                 re.escape(typed.encode() + NL + verdict) + rb" \(\d+" +
-                re.escape(drawn(" секунд)\n")) + report + re.escape(WHITE) + QUESTION, mark)
+                re.escape(drawn(SECONDS_END)) + report + re.escape(WHITE) + QUESTION, mark)
 
         # Ctrl+C ends the drill at once.
         self.term.type(b"\x03")

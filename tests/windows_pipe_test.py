@@ -3,8 +3,8 @@
 import unittest
 
 from schet_e2e import (CLOSING, MENU, MENU_ERROR, QUESTION, check_end_of_input_cases,
-                       check_ended_by_end_of_input, check_full_run, follow_drill, full_run_input)
-from windows_e2e import oem, run_wine_pipe
+                       check_ended_by_end_of_input, check_full_run, follow_drill, full_run_input,
+                       oem, run_wine_pipe)
 
 
 def plain_text(test, out):
@@ -26,12 +26,12 @@ class Menu(unittest.TestCase):
         ]
         for stdin, expected in cases:
             with self.subTest(stdin=stdin):
-                out, status = run_wine_pipe(stdin)
+                out, _, status = run_wine_pipe(stdin)
                 self.assertEqual(out, oem(expected))
                 self.assertEqual(status, 0)
 
     def test_a_valid_choice_starts_the_drill_of_its_categories(self):
-        out, status = run_wine_pipe("32\r\n" + "0\r\n" * 30)
+        out, _, status = run_wine_pipe("32\r\n" + "0\r\n" * 30)
         self.assertEqual(status, 0)
         text = plain_text(self, out)
         self.assertTrue(text.startswith(MENU))
@@ -44,7 +44,7 @@ class Drill(unittest.TestCase):
     def test_verdicts_and_reports_are_code_page_866_with_crlf(self):
         # Small additions answered 10 each: right now and then, wrong mostly.
         count = 205
-        out, status = run_wine_pipe("1\n" + "10\n" * count)
+        out, _, status = run_wine_pipe("1\n" + "10\n" * count)
         self.assertEqual(status, 0)
         text = plain_text(self, out)
         self.assertTrue(text.startswith(MENU))
@@ -59,13 +59,13 @@ class Drill(unittest.TestCase):
 
     def test_end_of_input_ends_the_drill_as_on_linux(self):
         def run(data):
-            out, status = run_wine_pipe(data)
+            out, _, status = run_wine_pipe(data)
             return plain_text(self, out), status
 
         check_end_of_input_cases(self, run)
 
     def test_a_full_run_is_consistent_and_ends_with_status_0(self):
-        out, status = run_wine_pipe(full_run_input(), timeout=300)
+        out, _, status = run_wine_pipe(full_run_input(), timeout=300)
         self.assertEqual(status, 0)
         check_full_run(self, plain_text(self, out))
         self.assertTrue(out.endswith(oem(CLOSING)))
