@@ -1,92 +1,134 @@
-// Console output: the program's texts, its numbers and its four colours.
+// Console output: the program's words, its numbers and its colours, written to one stream.
 //
-// Every word is a constant UTF-16 text converted to the console's character set when it is
-// written; every number goes through a printf-style format of plain ASCII. Colour changes act on
-// the console that standard output shows on. This header is the same on every platform; each
-// platform has its own implementation file (console_posix.cpp, console_win32.cpp).
+// A Console is made once, by main, for standard output. It converts the program's catalogue of
+// words into the console's character set when it is made, so that printing a word is a copy of
+// bytes; it gathers what is written in a buffer of its own and passes it on a block at a time,
+// and all of it before the drill waits for a learner's input; and it shows colours the way its
+// console takes them. This header is the same on every platform; console_posix.cpp and
+// console_win32.cpp hold what differs.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
 
-// A whole console text attribute: the Windows FOREGROUND_* bits on a black background.
-using Colour = unsigned short;
-
-constexpr Colour COLOUR_QUESTION = 0x0F;  // bright white
-constexpr Colour COLOUR_RIGHT = 0x0A;     // bright green
-constexpr Colour COLOUR_WRONG = 0x0C;     // bright red
-constexpr Colour COLOUR_DIM = 0x08;       // dark grey
-
-// What colour changes act on: the Windows console handle of standard output, or on POSIX the
-// stream that takes the terminal's escape sequences. Null means "do not colour".
-using ConsoleHandle = void*;
-
-// Sets up standard input and output for the drill: unbuffered output and line-buffered input on
-// a console, fully buffered streams otherwise (4 KiB on POSIX, 512 bytes on Windows), and the
-// character set of the console. Call once, before anything is read or written.
-void set_up_standard_streams();
-
-// Returns the handle that colour changes of standard output go to (GetStdHandle on Windows).
-ConsoleHandle get_console_handle();
-
-// Makes `colour` the attribute of everything written to the console after this call.
-// Does nothing when `console` is null.
-void set_console_colour(ConsoleHandle console, Colour colour);
-
-// Writes a constant NUL-terminated text, converted to the console's character set, to `stream`.
-// A character that the set lacks is written as "?". The text must stay unchanged for the whole
-// run, as the program's texts do: its conversion may be kept and reused.
-void print_console_text(std::FILE* stream, const char16_t* text);
-
-// A number format: ASCII text whose only conversions are "%d" (a value in decimal), at most two,
-// and "%%" (a percent sign). It is taken apart where the program is compiled, into the literal
-// pieces around its numbers; a format with more numbers, or a piece longer than PIECE, does not
-// compile. Formats written often are best kept as named constants, which are passed by address;
-// a format written in place is built anew for every call.
-struct ConsoleFormat {
-  static constexpr std::size_t PIECE = 16;
-
-  char text[3][PIECE] = {};  // the pieces before, between and after the numbers
-  std::uint8_t length[3] = {};
-  int conversions = 0;  // how many "%d"
-
-  consteval ConsoleFormat(const char* format) {  // NOLINT: formats convert from their text
-    for (const char* p = format; *p != '\0'; ++p) {
-      if (p[0] == '%' && p[1] == 'd') {
-        if (++conversions > 2) throw "a format holds at most two numbers";
-        ++p;
-        continue;
-      }
-      if (p[0] == '%') {
-        if (p[1] != '%') throw "a format's only conversions are %d and %%";
-        ++p;
-      }
-      if (length[conversions] == PIECE) throw "a piece of a format is too long";
-      text[conversions][length[conversions]++] = *p;
-    }
-  }
+// The drill's colours, by what they mark.
+enum class Colour {
+  QUESTION,  // the question and the learner's answer
+  RIGHT,     // the verdict on a right answer
+  WRONG,     // the verdict on a wrong answer
+  DIM,       // the right answer after a wrong one, the seconds, the report
 };
 
-// Writes `value` to `stream` through `format`; a second "%d" takes `second_value`.
-void print_console_number(std::FILE* stream, const ConsoleFormat& format, std::int64_t value,
-                          std::int64_t second_value = 0);
+// How colour changes reach the screen.
+enum class ColourMode {
+  NONE,       // they do not: a file, a pipe, or a terminal that takes no colours
+  ANSI,       // as escape sequences in the stream, in order with the text
+  ATTRIBUTE,  // as the Windows console's text attribute, set beside the stream
+};
 
-// Passes everything written so far on to its stream. Output is gathered in the console's own
-// buffer; call this before the program ends and before closing a stream written to.
-void flush_console_output();
+// Where a Console writes and how that place shows what it is given.
+struct ConsoleTarget {
+  std::FILE* stream;
+  // True where a learner reads the output as it comes (a console or a terminal): everything
+  // written is passed on before each wait for input. Otherwise it stays gathered in blocks.
+  bool interactive;
+  ColourMode colours;
+  // The character set of the words: a name that iconv knows on POSIX; "OEM", the OEM code page,
+  // on Windows.
+  std::string charset;
+};
 
-// Puts all that is written to the console on its screen before the program waits for input, so
-// that a question shows while the learner thinks. Output to a file or a pipe stays gathered.
-void flush_console_before_input();
+// A number format: ASCII text whose only conversions are "%d" (a number in decimal), at most
+// two, and "%%" (a percent sign). A format that breaks these rules does not compile.
+class NumberFormat {
+ public:
+  consteval NumberFormat(const char* text) : text_(text) {  // NOLINT: formats read as text
+    int numbers = 0;
+    for (std::size_t i = 0; i < text_.size(); ++i) {
+      if (text_[i] != '%') continue;
+      ++i;
+      if (i == text_.size() || (text_[i] != 'd' && text_[i] != '%')) {
+        throw "the only conversions of a number format are %d and %%";
+      }
+      if (text_[i] == 'd' && ++numbers > 2) throw "a number format holds at most two numbers";
+    }
+  }
 
-// The two helpers below serve the POSIX back end and are pure, so that they can be tested on every
-// platform.
+  constexpr std::string_view text() const { return text_; }
 
-// Returns true when output should carry colours on POSIX: standard output is a terminal, TERM is
-// set to a name other than "dumb", and NO_COLOR is not set. `term` and `no_color` are the
-// environment's values, null when unset.
+ private:
+  std::string_view text_;
+};
+
+class Console {
+ public:
+  // Writes to `target`, with `words` converted to its character set once, here. A character
+  // that the set lacks is written as "?".
+  Console(ConsoleTarget target, std::span<const std::u16string_view> words);
+  Console(const Console&) = delete;
+  Console& operator=(const Console&) = delete;
+
+  // Writes the word numbered `word` in the catalogue the Console was made with.
+  void print_text(std::size_t word);
+
+  // Writes `first`, and `second` for a second "%d", through `format`.
+  void print_number(const NumberFormat& format, std::int64_t first, std::int64_t second = 0);
+
+  // Shows everything written after this call in `colour`; does nothing without colours.
+  void set_colour(Colour colour);
+
+  // Puts everything written so far on the screen before the program waits for input, so that a
+  // question shows while the learner thinks. Output to a file or a pipe stays gathered.
+  void flush_before_input();
+
+  // Passes everything written so far on to the stream, and the stream's own buffer on to the
+  // system. Call it before the program ends and before the stream is closed.
+  void flush();
+
+  // Returns true once a write to the stream has failed.
+  bool output_lost() const;
+
+ private:
+  // Adds `bytes` to the output.
+  void write(std::string_view bytes);
+  // Hands what is gathered to the stream.
+  void pass_on();
+
+  ConsoleTarget target_;
+  std::vector<std::string> words_;  // the catalogue in the target's character set
+  // Output is gathered here: handing a question's dozen short pieces to the C library one by one
+  // costs more than all the rest of the drill's work.
+  char buffer_[4096];
+  std::size_t used_ = 0;
+};
+
+// Sets up standard input and output for the drill: line-buffered input and unbuffered output
+// on a console, fully buffered streams otherwise, and text mode on Windows. Call it once, before
+// anything is read or written.
+void set_up_standard_streams();
+
+// Returns how `stream` shows what is written to it: whether a learner reads it as it comes, how
+// it takes colours and in which character set. On POSIX the environment has a say (TERM,
+// NO_COLOR and the locale).
+ConsoleTarget console_target(std::FILE* stream);
+
+// Returns the words `text` converted to `charset`, each character that the set lacks written as
+// "?". On POSIX an unknown set gives UTF-8.
+std::string encode_text(const std::string& charset, std::u16string_view text);
+
+// Returns true when output should carry colours on POSIX: it goes to a terminal, TERM is set to
+// a name other than "dumb", and NO_COLOR is not set. `term` and `no_color` are the environment's
+// values, null when unset.
 bool should_use_colour(bool is_terminal, const char* term, const char* no_color);
 
-// Returns the escape sequence that shows `colour` on an ANSI terminal, as the whole state on a
-// black background, or an empty text for an attribute that is not one of the four colours.
-const char* ansi_colour_sequence(Colour colour);
+// Returns the escape sequence that shows `colour` on an ANSI terminal.
+std::string_view ansi_sequence(Colour colour);
+
+// Makes `colour` the text attribute of the Windows console that `stream` writes to. Elsewhere
+// there is no such attribute, and it does nothing.
+void set_console_attribute(std::FILE* stream, Colour colour);

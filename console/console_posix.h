@@ -1,4 +1,4 @@
-// Character-set conversion of the POSIX back end, exposed for its tests.
+// What the POSIX back end works out from the locale, exposed for its tests.
 #pragma once
 
 #include <string>
@@ -11,7 +11,3 @@ std::string locale_codeset();
 // Returns the codeset that a locale name such as "ru_RU.UTF-8" settles without loading the
 // locale: "UTF-8" for a UTF-8 locale and for the plain C and POSIX locales, else "".
 std::string codeset_of_locale_name(std::string_view name);
-
-// Returns `text` converted to `codeset`, each character that the set lacks written as "?".
-// An unknown codeset gives the text as UTF-8.
-std::string encode_text(const std::string& codeset, std::u16string_view text);

@@ -1,13 +1,17 @@
 #include "console/console_posix.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <unistd.h>
 
 #include <clocale>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "console/console.h"
-#include "tests/test_streams.h"
+#include "tests/test_support.h"
 
 namespace {
 
@@ -54,26 +58,6 @@ TEST(EncodeText, ConvertsLongTextsWhole) {
   EXPECT_EQ(converted.substr(9998), "\xD0\xB6");
 }
 
-TEST(PrintConsoleText, WritesTextsOfEveryLengthWholeAndInOrder) {
-  // Texts up to 32 bytes are copied out of a padded block, longer ones as they are: 31, 32 and
-  // 33 bytes in UTF-8, an empty one and a long one, each written several times over.
-  static constexpr const char16_t* TEXTS[] = {
-      u"ответ 12345678901234567890", u"ответ 123456789012345678901",
-      u"ответ 1234567890123456789012", u"",
-      u"Можно группировать, например 4+8 = сложение и вычитание от 10 до 100\n"};
-  std::FILE* stream = std::tmpfile();
-  std::string expected;
-  for (int round = 0; round < 3; ++round) {
-    for (const char16_t* text : TEXTS) {
-      print_console_text(stream, text);
-      expected += encode_text("UTF-8", text);
-    }
-  }
-  EXPECT_EQ(encode_text("UTF-8", TEXTS[1]).size(), 32u);
-  EXPECT_EQ(stream_contents(stream), expected);
-  close_stream(stream);
-}
-
 TEST(CodesetOfLocaleName, SettlesUtf8AndTheCLocaleWithoutLoadingAnything) {
   struct Case {
     const char* name;
@@ -97,17 +81,29 @@ TEST(CodesetOfLocaleName, SettlesUtf8AndTheCLocaleWithoutLoadingAnything) {
   for (const Case& c : cases) EXPECT_EQ(codeset_of_locale_name(c.name), c.codeset) << c.name;
 }
 
-// Runs locale_codeset with LC_ALL set to `locale`, restoring the environment afterwards.
-std::string codeset_in(const char* locale) {
-  const char* old = std::getenv("LC_ALL");
-  const std::string saved = old ? old : "";
-  setenv("LC_ALL", locale, 1);
-  std::string codeset = locale_codeset();
-  if (old) {
-    setenv("LC_ALL", saved.c_str(), 1);
+// Runs `check` with the environment variable `name` set to `value` (unset for null), then puts
+// the old value back.
+template <typename Check>
+void with_variable(const char* name, const char* value, Check check) {
+  const char* old = std::getenv(name);
+  const std::pair<bool, std::string> saved(old != nullptr, old ? old : "");
+  if (value) {
+    setenv(name, value, 1);
   } else {
-    unsetenv("LC_ALL");
+    unsetenv(name);
   }
+  check();
+  if (saved.first) {
+    setenv(name, saved.second.c_str(), 1);
+  } else {
+    unsetenv(name);
+  }
+}
+
+// Runs locale_codeset with LC_ALL set to `locale`.
+std::string codeset_in(const char* locale) {
+  std::string codeset;
+  with_variable("LC_ALL", locale, [&codeset] { codeset = locale_codeset(); });
   std::setlocale(LC_CTYPE, "C");
   return codeset;
 }
@@ -129,6 +125,43 @@ TEST(LocaleCodeset, FollowsARussianLocale) {
     }
     EXPECT_EQ(codeset_in(c.locale), c.codeset);
   }
+}
+
+TEST(ConsoleTarget, ATerminalTakesEachQuestionAtOnceAndColours) {
+  int controller = -1;
+  int terminal = -1;
+  ASSERT_EQ(openpty(&controller, &terminal, nullptr, nullptr, nullptr), 0);
+  std::FILE* stream = fdopen(terminal, "w");
+  ASSERT_NE(stream, nullptr);
+  with_variable("TERM", "xterm", [&] {
+    with_variable("NO_COLOR", nullptr, [&] {
+      const ConsoleTarget target = console_target(stream);
+      EXPECT_TRUE(target.interactive);
+      EXPECT_EQ(target.colours, ColourMode::ANSI);
+      // What is gathered reaches the terminal before the drill waits for the answer.
+      Console console(target, {});
+      static constexpr NumberFormat QUESTION = "%d * %d = ";
+      console.print_number(QUESTION, 3, 7);
+      console.flush_before_input();
+      pollfd ready{controller, POLLIN, 0};
+      ASSERT_EQ(poll(&ready, 1, 5000), 1) << "nothing reached the terminal";
+      char seen[64] = {};
+      EXPECT_EQ(read(controller, seen, sizeof seen), 8);
+      EXPECT_STREQ(seen, "3 * 7 = ");
+    });
+  });
+  std::fclose(stream);
+  close(controller);
+}
+
+TEST(ConsoleTarget, AFileIsNoTerminalAndTakesNoColours) {
+  with_variable("TERM", "xterm", [] {
+    std::FILE* stream = std::tmpfile();
+    const ConsoleTarget target = console_target(stream);
+    EXPECT_FALSE(target.interactive);
+    EXPECT_EQ(target.colours, ColourMode::NONE);
+    std::fclose(stream);
+  });
 }
 
 }  // namespace

@@ -1,28 +1,21 @@
 #include "console/console.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <vector>
 
-#include "tests/test_streams.h"
+#include "tests/test_support.h"
 
 namespace {
 
-std::string format_number(const ConsoleFormat& format, std::int64_t value,
-                          std::int64_t second = 0) {
-  std::FILE* stream = std::tmpfile();
-  print_console_number(stream, format, value, second);
-  std::string written = stream_contents(stream);
-  close_stream(stream);
-  return written;
-}
-
-TEST(PrintConsoleNumber, WritesFormatsAsPrintfWould) {
+TEST(PrintNumber, WritesFormatsAsPrintfWould) {
   struct Case {
-    ConsoleFormat format;
-    std::int64_t value;
+    NumberFormat format;
+    std::int64_t first;
     const char* expected;
     std::int64_t second = 0;
   };
@@ -30,38 +23,95 @@ TEST(PrintConsoleNumber, WritesFormatsAsPrintfWould) {
       {"%d", 0, "0"},
       {"%d", 7, "7"},
       {"%d", -7, "-7"},
-      {"%d", 99, "99"},
-      {"%d", 100, "100"},
       {" (%d", 12, " (12"},
       {"%d)", -2147483648LL, "-2147483648)"},
       {"%d%%.\n", 66, "66%.\n"},
       {"%d%%.\n", 100, "100%.\n"},
-      {"%d\n", 63, "63\n"},
       {" %d / %d = ", 81, " 81 / 9 = ", 9},
       {"%d * %d = ", 1, "1 * 0 = "},
       {"%d%%%%", 50, "50%%"},
       {"%%d is %d", 1, "%d is 1"},
-      {"%d", 140733193322495LL, "140733193322495"},
+      {"%d", std::numeric_limits<std::int64_t>::max(), "9223372036854775807"},
       {"%d", std::numeric_limits<std::int64_t>::min(), "-9223372036854775808"},
       {"no number", 5, "no number"},
       {"", 5, ""},
-      // Pieces of the longest length, 16 characters, kept whole.
-      {"Answers so far: %d, of them right", 5, "Answers so far: 5, of them right"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(format_number(c.format, c.value, c.second), c.expected) << c.expected;
+    MemoryConsole out({});
+    out.console.print_number(c.format, c.first, c.second);
+    EXPECT_EQ(out.written(), c.expected) << c.expected;
   }
 }
 
-TEST(PrintConsoleNumber, WritesEveryNumberAroundTheShortOnesAsPrintfWould) {
-  // The numbers below 1000 are written from a table, the rest digit by digit; the piece after a
-  // number must follow its last digit, whatever its length.
-  static constexpr ConsoleFormat FORMAT = "<%d|%d>";
-  for (std::int64_t n = -1100; n <= 1100; ++n) {
-    char expected[64];
-    std::snprintf(expected, sizeof expected, "<%lld|%lld>", static_cast<long long>(n),
-                  static_cast<long long>(1100 - n));
-    ASSERT_EQ(format_number(FORMAT, n, 1100 - n), expected);
+TEST(Console, KeepsEveryByteInOrderAcrossItsBufferBoundary) {
+  // Words of 0, 1, 31, 32, 33 bytes and numbers, over and over, and now and then one of 4097
+  // bytes, larger than all that is gathered; after a lead of every length up to 64 bytes, so
+  // that the 4 KiB of gathered output fill up exactly, and one byte short or over, at every kind
+  // of piece.
+  const std::vector<std::u16string> texts = {u"",
+                                             u"a",
+                                             std::u16string(31, u'b'),
+                                             std::u16string(32, u'c'),
+                                             std::u16string(33, u'd'),
+                                             std::u16string(4097, u'e')};
+  const std::vector<std::u16string_view> words(texts.begin(), texts.end());
+  const std::size_t LARGE = 5;
+  static constexpr NumberFormat NUMBERS = "<%d|%d>";
+  for (int lead = 0; lead <= 64; ++lead) {
+    MemoryConsole out(words);
+    std::string expected;
+    for (int i = 0; i < lead; ++i) {
+      out.console.print_text(1);
+      expected += "a";
+    }
+    for (int round = 0; round < 200; ++round) {
+      for (std::size_t word = 0; word < words.size(); ++word) {
+        if (word == LARGE && round % 50 != 49) continue;
+        out.console.print_text(word);
+        expected += std::string(texts[word].begin(), texts[word].end());
+        out.console.print_number(NUMBERS, round, -round * 1000003);
+        expected.append("<").append(std::to_string(round)).append("|");
+        expected.append(std::to_string(-round * 1000003)).append(">");
+      }
+    }
+    ASSERT_EQ(out.written(), expected) << "after a lead of " << lead;
+  }
+}
+
+// Returns how many bytes of `stream` have reached its file.
+long bytes_in_file(std::FILE* stream) {
+  struct stat status {};
+  fstat(fileno(stream), &status);
+  return static_cast<long>(status.st_size);
+}
+
+TEST(Console, PassesOutputOnBeforeInputOnlyWhereALearnerReadsIt) {
+  for (const bool interactive : {true, false}) {
+    SCOPED_TRACE(interactive ? "a console" : "a file");
+    std::FILE* stream = std::tmpfile();
+    Console console({stream, interactive, ColourMode::NONE, TEST_CHARSET}, {});
+    static constexpr NumberFormat QUESTION = "%d * %d = ";
+    console.print_number(QUESTION, 3, 7);
+    console.flush_before_input();
+    EXPECT_EQ(bytes_in_file(stream), interactive ? 8 : 0);
+    console.flush();
+    EXPECT_EQ(bytes_in_file(stream), 8);
+    std::fclose(stream);
+  }
+}
+
+TEST(SetColour, WritesAnsiSequencesInOrderWithTheTextAndNothingWithoutColours) {
+  const std::u16string_view words[] = {u"Q", u"R", u"W", u"D"};
+  for (const ColourMode mode : {ColourMode::ANSI, ColourMode::NONE}) {
+    MemoryConsole out(words, mode);
+    const Colour colours[] = {Colour::QUESTION, Colour::RIGHT, Colour::WRONG, Colour::DIM};
+    for (std::size_t i = 0; i < 4; ++i) {
+      out.console.set_colour(colours[i]);
+      out.console.print_text(i);
+    }
+    EXPECT_EQ(out.written(), mode == ColourMode::NONE
+                                 ? "QRWD"
+                                 : "\x1b[0;97;40mQ\x1b[0;92;40mR\x1b[0;91;40mW\x1b[0;90;40mD");
   }
 }
 
@@ -87,14 +137,6 @@ TEST(ShouldUseColour, NeedsATerminalWithANamedTypeAndNoOptOut) {
         << c.is_terminal << " TERM=" << (c.term ? c.term : "(unset)")
         << " NO_COLOR=" << (c.no_color ? c.no_color : "(unset)");
   }
-}
-
-TEST(AnsiColourSequence, SetsTheWholeStateOnBlack) {
-  EXPECT_STREQ(ansi_colour_sequence(COLOUR_QUESTION), "\x1b[0;97;40m");
-  EXPECT_STREQ(ansi_colour_sequence(COLOUR_RIGHT), "\x1b[0;92;40m");
-  EXPECT_STREQ(ansi_colour_sequence(COLOUR_WRONG), "\x1b[0;91;40m");
-  EXPECT_STREQ(ansi_colour_sequence(COLOUR_DIM), "\x1b[0;90;40m");
-  EXPECT_STREQ(ansi_colour_sequence(0x07), "");
 }
 
 }  // namespace

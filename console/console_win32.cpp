@@ -1,10 +1,7 @@
 // Console output on Windows: the console API itself.
 //
-// Texts go to the OEM code page with CharToOemBuffW, one byte per UTF-16 unit, and colours are
-// console text attributes set with SetConsoleTextAttribute on the standard-output handle. The
-// attribute acts on the console at once, beside the stream, so standard output is unbuffered on
-// a console, and the stream is flushed before each change all the same: nothing written before a
-// change can ever show in the new colour.
+// Words go to the OEM code page with CharToOemBuffW, one byte per UTF-16 unit, and colours are
+// console text attributes set with SetConsoleTextAttribute on the handle of the stream.
 //
 // Known limits, inherent in the one-byte-per-unit conversion: an OEM code page of two-byte
 // characters (932, 936, 949, 950) cannot hold a whole text, so the text is left out; and a
@@ -14,25 +11,41 @@
 #include <windows.h>
 
 #include <clocale>
-#include <cstdlib>
 #include <cstring>
-#include <cwchar>
+#include <string>
 
 #include "console/clock.h"
 #include "console/console.h"
-#include "console/pending_output.h"
 
 static_assert(sizeof(wchar_t) == sizeof(char16_t), "Windows' wide characters are UTF-16 units");
 
 namespace {
 
-// The standard streams' buffers, used where a stream is not a console.
-char input_buffer[512];
-char output_buffer[512];
+// Returns the Windows handle that `stream` writes to or reads from.
+HANDLE handle_of(std::FILE* stream) {
+  return reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+}
 
-// Returns true when the standard handle `which` is a character device, which is what a console
-// is (and the NUL device too, where nothing is lost by treating it as one).
-bool is_character_device(DWORD which) { return GetFileType(GetStdHandle(which)) == FILE_TYPE_CHAR; }
+// Returns true when `stream` is a character device, which is what a console is (and the NUL
+// device too, where nothing is lost by treating it as one).
+bool is_character_device(std::FILE* stream) {
+  return GetFileType(handle_of(stream)) == FILE_TYPE_CHAR;
+}
+
+// The console's text attribute for each colour: the FOREGROUND_* bits on a black background.
+WORD attribute_of(Colour colour) {
+  switch (colour) {
+    case Colour::QUESTION:
+      return 0x0F;  // bright white
+    case Colour::RIGHT:
+      return 0x0A;  // bright green
+    case Colour::WRONG:
+      return 0x0C;  // bright red
+    case Colour::DIM:
+      return 0x08;  // dark grey
+  }
+  return 0x07;
+}
 
 }  // namespace
 
@@ -43,40 +56,36 @@ void set_up_standard_streams() {
   // Text mode: a line feed goes out as CR LF, and the CR of a line read is dropped.
   _setmode(_fileno(stdin), _O_TEXT);
   _setmode(_fileno(stdout), _O_TEXT);
-  std::setvbuf(stdin, input_buffer, is_character_device(STD_INPUT_HANDLE) ? _IOLBF : _IOFBF,
-               sizeof input_buffer);
-  if (is_character_device(STD_OUTPUT_HANDLE)) {
+  // Where a stream is not a console, it goes in blocks of 512 bytes.
+  constexpr std::size_t BLOCK = 512;
+  std::setvbuf(stdin, nullptr, is_character_device(stdin) ? _IOLBF : _IOFBF, BLOCK);
+  if (is_character_device(stdout)) {
     std::setvbuf(stdout, nullptr, _IONBF, 0);
-    console_stream = stdout;
   } else {
-    std::setvbuf(stdout, output_buffer, _IOFBF, sizeof output_buffer);
+    std::setvbuf(stdout, nullptr, _IOFBF, BLOCK);
   }
 }
 
-ConsoleHandle get_console_handle() {
-  // Anywhere but on a console SetConsoleTextAttribute fails and changes nothing; returning no
-  // handle there spares a buffered file or pipe the flush before each colour change.
-  if (!is_character_device(STD_OUTPUT_HANDLE)) return nullptr;
-  return GetStdHandle(STD_OUTPUT_HANDLE);
+ConsoleTarget console_target(std::FILE* stream) {
+  // Anywhere but on a console the attribute cannot be set; taking no colours there spares a
+  // buffered file or pipe the flush before each colour change.
+  const bool console = is_character_device(stream);
+  return {stream, console, console ? ColourMode::ATTRIBUTE : ColourMode::NONE, "OEM"};
 }
 
-void set_console_colour(ConsoleHandle console, Colour colour) {
-  if (console == nullptr) return;
-  flush_console_output();
-  std::fflush(stdout);
-  SetConsoleTextAttribute(static_cast<HANDLE>(console), colour);
+void set_console_attribute(std::FILE* stream, Colour colour) {
+  SetConsoleTextAttribute(handle_of(stream), attribute_of(colour));
 }
 
-void print_console_text(std::FILE* stream, const char16_t* text) {
-  const wchar_t* wide = reinterpret_cast<const wchar_t*>(text);
-  const std::size_t length = std::wcslen(wide);
-  // One byte per UTF-16 unit and one for the NUL, zero-filled.
-  char* converted = static_cast<char*>(std::calloc(length + 1, 1));
-  if (converted == nullptr) return;
-  if (CharToOemBuffW(wide, converted, static_cast<DWORD>(length + 1))) {
-    write_console_bytes(stream, converted, std::strlen(converted));
+std::string encode_text(const std::string&, std::u16string_view text) {
+  const std::wstring wide(text.begin(), text.end());
+  // One byte per UTF-16 unit and one for the NUL.
+  std::string converted(wide.size() + 1, '\0');
+  if (!CharToOemBuffW(wide.c_str(), converted.data(), static_cast<DWORD>(wide.size() + 1))) {
+    return "";
   }
-  std::free(converted);
+  converted.resize(std::strlen(converted.c_str()));
+  return converted;
 }
 
 std::int64_t monotonic_seconds() { return static_cast<std::int64_t>(GetTickCount64() / 1000); }

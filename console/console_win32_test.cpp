@@ -10,19 +10,11 @@
 #include <string>
 
 #include "console/console.h"
-#include "tests/test_streams.h"
+#include "tests/test_support.h"
 
 namespace {
 
-std::string printed(const char16_t* text) {
-  std::FILE* stream = std::tmpfile();
-  print_console_text(stream, text);
-  std::string written = stream_contents(stream);
-  close_stream(stream);
-  return written;
-}
-
-TEST(PrintConsoleText, WritesTheOemCodePage) {
+TEST(EncodeText, WritesTheOemCodePage) {
   if (GetOEMCP() != 866) GTEST_SKIP() << "OEM code page " << GetOEMCP() << ", not 866";
   struct Case {
     const char16_t* text;
@@ -41,76 +33,61 @@ TEST(PrintConsoleText, WritesTheOemCodePage) {
       {u"a€b", "a?b"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(printed(c.text), c.expected);
+    EXPECT_EQ(encode_text("OEM", c.text), c.expected);
   }
 }
 
-// Runs `check` with the standard output handle set to `handle`, then puts the old one back.
-template <typename Check>
-void with_standard_output(HANDLE handle, Check check) {
-  const HANDLE saved = GetStdHandle(STD_OUTPUT_HANDLE);
-  SetStdHandle(STD_OUTPUT_HANDLE, handle);
-  check();
-  SetStdHandle(STD_OUTPUT_HANDLE, saved);
+// Returns a stream that writes to `handle`, in text mode.
+std::FILE* stream_on(HANDLE handle) {
+  const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_TEXT);
+  return fd < 0 ? nullptr : _fdopen(fd, "w");
 }
 
-TEST(GetConsoleHandle, IsStandardOutputOnlyWhereItIsACharacterDevice) {
-  // A pipe and a file take no colours: no handle.
+TEST(ConsoleTarget, AConsoleIsACharacterDeviceAndTakesAttributes) {
+  // A pipe takes no colours, and is no console.
   HANDLE pipe_read = nullptr;
   HANDLE pipe_write = nullptr;
   ASSERT_TRUE(CreatePipe(&pipe_read, &pipe_write, nullptr, 0));
-  with_standard_output(pipe_write, [] { EXPECT_EQ(get_console_handle(), nullptr); });
+  std::FILE* pipe = stream_on(pipe_write);
+  ASSERT_NE(pipe, nullptr);
+  const ConsoleTarget to_pipe = console_target(pipe);
+  EXPECT_FALSE(to_pipe.interactive);
+  EXPECT_EQ(to_pipe.colours, ColourMode::NONE);
+  std::fclose(pipe);
   CloseHandle(pipe_read);
-  CloseHandle(pipe_write);
-
-  char path[MAX_PATH];
-  char directory[MAX_PATH];
-  ASSERT_NE(GetTempPathA(MAX_PATH, directory), 0u);
-  ASSERT_NE(GetTempFileNameA(directory, "sch", 0, path), 0u);
-  HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                            FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-  ASSERT_NE(file, INVALID_HANDLE_VALUE);
-  with_standard_output(file, [] { EXPECT_EQ(get_console_handle(), nullptr); });
-  CloseHandle(file);
 
   // A character device is what a console is; NUL is one too, and it is at hand without a window.
-  HANDLE device =
-      CreateFileA("NUL", GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-  ASSERT_NE(device, INVALID_HANDLE_VALUE);
-  with_standard_output(device, [device] {
-    EXPECT_EQ(get_console_handle(), device);
-    // The attribute cannot be set on it; that changes nothing and is no error.
-    set_console_colour(get_console_handle(), COLOUR_RIGHT);
-  });
-  CloseHandle(device);
+  std::FILE* device = std::fopen("NUL", "w");
+  ASSERT_NE(device, nullptr);
+  const ConsoleTarget to_device = console_target(device);
+  EXPECT_TRUE(to_device.interactive);
+  EXPECT_EQ(to_device.colours, ColourMode::ATTRIBUTE);
+  // The attribute cannot be set on it; that changes nothing and is no error.
+  Console console(to_device, {});
+  console.set_colour(Colour::RIGHT);
+  std::fclose(device);
 }
 
-TEST(SetConsoleColour, WritesOutEverythingBufferedBeforeTheChange) {
-  // Standard output fully buffered into a pipe: text written before a colour change must be
-  // through the console's own buffer and the stream before the change, or it would show in the
-  // new colour.
+TEST(SetColour, PassesOnEverythingWrittenBeforeTheAttributeChanges) {
+  // A fully buffered pipe: text written before a colour change must be through the console's
+  // own buffer and the stream's before the change, or it would show in the new colour.
   HANDLE pipe_read = nullptr;
   HANDLE pipe_write = nullptr;
   ASSERT_TRUE(CreatePipe(&pipe_read, &pipe_write, nullptr, 1 << 16));
-  std::fflush(stdout);
-  const int saved = _dup(_fileno(stdout));
-  const int pipe_fd = _open_osfhandle(reinterpret_cast<intptr_t>(pipe_write), _O_TEXT);
-  ASSERT_GE(pipe_fd, 0);
-  _dup2(pipe_fd, _fileno(stdout));
+  std::FILE* stream = stream_on(pipe_write);
+  ASSERT_NE(stream, nullptr);
   static char buffer[512];
-  std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
+  std::setvbuf(stream, buffer, _IOFBF, sizeof buffer);
+  Console console({stream, false, ColourMode::ATTRIBUTE, "OEM"}, {});
 
-  print_console_number(stdout, "%d * %d = ", 3, 7);
+  static constexpr NumberFormat QUESTION = "%d * %d = ";
+  console.print_number(QUESTION, 3, 7);
   DWORD before = 0;
   PeekNamedPipe(pipe_read, nullptr, 0, nullptr, &before, nullptr);
-  set_console_colour(pipe_read, COLOUR_RIGHT);  // any handle that is not null
+  console.set_colour(Colour::RIGHT);
   DWORD after = 0;
   PeekNamedPipe(pipe_read, nullptr, 0, nullptr, &after, nullptr);
-
-  _dup2(saved, _fileno(stdout));
-  std::setvbuf(stdout, nullptr, _IONBF, 0);
-  _close(saved);
-  _close(pipe_fd);
+  std::fclose(stream);
   CloseHandle(pipe_read);
 
   EXPECT_EQ(before, 0u);

@@ -1,4 +1,4 @@
-// The drill: the category menu and the question loop, with the run's tally.
+// The drill: the category menu and the question loop.
 #pragma once
 
 #include <cstdint>
@@ -6,9 +6,10 @@
 #include <functional>
 
 #include "console/console.h"
-#include "drill/question.h"
+#include "drill/random.h"
+#include "drill/tally.h"
 
-// The drill ends after this many answers; also the size of the tally's time table.
+// The drill ends after this many answers.
 constexpr int MAX_QUESTIONS = 65535;
 // A report follows every answer whose number is a multiple of this.
 constexpr int REPORT_EVERY = 10;
@@ -16,27 +17,12 @@ constexpr int REPORT_EVERY = 10;
 // has gone away; the drill then stops instead of reading answers that nobody would see judged.
 constexpr int STATUS_OUTPUT_LOST = 1;
 
-// The answers of a run: counts of right and wrong ones and the seconds each answer took, by
-// answer number from 0. Written only through record_answer.
-struct Tally {
-  std::int32_t correct;
-  std::int32_t wrong;
-  std::int32_t response_times[MAX_QUESTIONS];
-  // The sum of the times recorded so far, so that a report need not add them all up again.
-  std::int64_t total_seconds;
-};
-
-// Records one more answer, right or wrong, that took `seconds`. The tally must hold fewer than
-// MAX_QUESTIONS answers.
-void record_answer(Tally& tally, bool right, std::int32_t seconds);
-
 // What a drill runs on; main passes the real ones, tests their own.
 struct DrillIo {
   std::FILE* input;
-  std::FILE* output;
-  ConsoleHandle console;                  // colour changes go here; null for none
+  Console& console;
+  RandomSource& random;
   std::function<void()> seed_random;      // called once, when the menu choice is accepted
-  Draw draw;                              // the random source, 0..32767
   std::function<std::int64_t()> seconds;  // a monotonic clock in whole seconds
 };
 
@@ -44,8 +30,8 @@ struct DrillIo {
 // input ends first, after ending the menu's prompt line, and 0 when the output has failed.
 int choose_categories(const DrillIo& io);
 
-// Runs a whole drill on `io`, recording into `tally` (which must be all zero), and returns the
-// exit status: 0 after the closing line and one character of input, and 0 at the end of input.
+// Runs a whole drill on `io`, recording into `tally` (which must be empty), and returns the exit
+// status: 0 after the closing line and one character of input, and 0 at the end of input.
 // Before every read of input it looks at the output: once a write has failed, it reads nothing
 // more and returns STATUS_OUTPUT_LOST. It flushes the output before it returns.
 int run_drill(const DrillIo& io, Tally& tally);

@@ -2,15 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "drill/question.h"
 #include "drill/random.h"
-#include "drill/report.h"
-#include "drill/test_draws.h"
+#include "drill/words.h"
 #include "tests/drill_texts.h"
-#include "tests/test_streams.h"
+#include "tests/test_support.h"
 
 namespace {
 
@@ -22,40 +21,37 @@ struct DrillRun {
   std::string output;
   int status = -1;
   int seeded = 0;
-  std::unique_ptr<Tally> tally = std::make_unique<Tally>();
+  Tally tally;
 };
 
-// Runs a drill on `input` with the random source `draw` and a clock that moves by the next of
-// `ticks` at every reading (0 when they run out). With `coloured`, colour changes go into the
-// output as escape sequences, as on a terminal.
-DrillRun run_in_memory(const std::string& input, Draw draw, std::vector<std::int64_t> ticks = {},
-                       bool coloured = false) {
+// Runs a drill on `input`, drawing from `random`, with a clock that moves by the next of `ticks`
+// at every reading (0 when they run out), and colours as ANSI terminals take them when asked.
+DrillRun run_in_memory(const std::string& input, RandomSource& random,
+                       std::vector<std::int64_t> ticks = {},
+                       ColourMode colours = ColourMode::NONE) {
   DrillRun run;
   std::FILE* in = input_stream(input);
-  std::FILE* out = std::tmpfile();
-  auto now = std::make_shared<std::int64_t>(1000);
-  auto next_tick = std::make_shared<std::size_t>(0);
-  const DrillIo io{
-      in,
-      out,
-      coloured && COLOURS_IN_STREAM ? static_cast<ConsoleHandle>(out) : nullptr,
-      [&run] { ++run.seeded; },
-      std::move(draw),
-      [now, next_tick, ticks] {
-        if (*next_tick < ticks.size()) *now += ticks[(*next_tick)++];
-        return *now;
-      },
-  };
-  run.status = run_drill(io, *run.tally);
-  run.output = stream_contents(out);
+  MemoryConsole out(WORDS, colours);
+  std::int64_t now = 1000;
+  std::size_t next_tick = 0;
+  const DrillIo io{in, out.console, random, [&run] { ++run.seeded; },
+                   [&] {
+                     if (next_tick < ticks.size()) now += ticks[next_tick++];
+                     return now;
+                   }};
+  run.status = run_drill(io, run.tally);
+  run.output = out.written();
   std::fclose(in);
-  close_stream(out);
   return run;
 }
 
+DrillRun run_in_memory(const std::string& input, std::vector<int> draws) {
+  ScriptedDraws scripted(std::move(draws));
+  return run_in_memory(input, scripted);
+}
+
 TEST(ChooseCategories, ShowsTheWholeMenuAgainAfterEveryValueOutside1To63) {
-  const DrillRun run =
-      run_in_memory("0\n64\n-5\nabc\n\n4294967300\n4294967359\n12\n", scripted_draws({5, 0, 0}));
+  const DrillRun run = run_in_memory("0\n64\n-5\nabc\n\n4294967300\n4294967359\n12\n", {5, 0, 0});
   std::string expected = MENU;
   for (int i = 0; i < 7; ++i) expected += MENU_ERROR + MENU;
   // 12 is accepted: SUB_10_100 is tested first and hits; then the input ends.
@@ -78,14 +74,14 @@ TEST(ChooseCategories, ReadsTheMaskFromTheStartOfTheLine) {
       {"1", {5, 0, 0}, " 1 + 1 = "},        // a last line with no line feed
   };
   for (const Case& c : cases) {
-    const DrillRun run = run_in_memory(c.line, scripted_draws(c.draws));
+    const DrillRun run = run_in_memory(c.line, c.draws);
     EXPECT_EQ(run.output, console_text(MENU + c.question + "\n")) << c.line;
   }
 }
 
 TEST(ChooseCategories, EndsTheLineAndExitsAtTheEndOfInput) {
   for (const char* input : {"", "0\n"}) {
-    const DrillRun run = run_in_memory(input, scripted_draws({}));
+    const DrillRun run = run_in_memory(input, {});
     const std::string expected =
         std::string(input).empty() ? MENU + "\n" : MENU + MENU_ERROR + MENU + "\n";
     EXPECT_EQ(run.output, console_text(expected));
@@ -96,23 +92,17 @@ TEST(ChooseCategories, EndsTheLineAndExitsAtTheEndOfInput) {
 
 TEST(RunDrill, JudgesTimesAndColoursEachAnswer) {
   // 3 * 7 answered right in 2 seconds, then 3 * 4 answered 13 in 5 seconds.
-  const DrillRun run = run_in_memory("16\n21\n13\n", scripted_draws({5, 2, 6, 5, 2, 3, 5, 2, 0}),
-                                     {0, 2, 0, 5}, true);
-  // Without colours in the stream (Windows) the same transcript holds with no sequences.
-  auto colour = [](const char* sequence) { return std::string(COLOURS_IN_STREAM ? sequence : ""); };
-  const std::string white = colour("\x1b[0;97;40m"), green = colour("\x1b[0;92;40m"),
-                    red = colour("\x1b[0;91;40m"), grey = colour("\x1b[0;90;40m");
-  EXPECT_EQ(run.output,
-            console_text(MENU + white + "3 * 7 = " + green + " правельно" + grey + " (2 секунд)\n" +
-                         white + "3 * 4 = " + red + " неправельно" + grey + " (ответ 12)" + grey +
-                         " (5 секунд)\n" + white + "3 * 1 = " + grey + "\n" +
-                         "Правельных : 1. Неправельных : 1.\n"
-                         "Процент праельных : 50%.\n"
-                         "Времени ушло : 7 секунд. На один ответ : 3 секунды.\n\n"));
-  EXPECT_EQ(run.tally->correct, 1);
-  EXPECT_EQ(run.tally->wrong, 1);
-  EXPECT_EQ(run.tally->response_times[0], 2);
-  EXPECT_EQ(run.tally->response_times[1], 5);
+  ScriptedDraws draws({5, 2, 6, 5, 2, 3, 5, 2, 0});
+  const DrillRun run = run_in_memory("16\n21\n13\n", draws, {0, 2, 0, 5}, ColourMode::ANSI);
+  const std::string white = "\x1b[0;97;40m", green = "\x1b[0;92;40m", red = "\x1b[0;91;40m",
+                    grey = "\x1b[0;90;40m";
+  EXPECT_EQ(run.output, console_text(MENU + white + "3 * 7 = " + green + " правельно" + grey +
+                                     " (2 секунд)\n" + white + "3 * 4 = " + red + " неправельно" +
+                                     grey + " (ответ 12)" + grey + " (5 секунд)\n" + white +
+                                     "3 * 1 = " + grey + "\n" + expected_report(1, 1, 50, 7, 3)));
+  EXPECT_EQ(run.tally.correct, 1);
+  EXPECT_EQ(run.tally.wrong, 1);
+  EXPECT_EQ(run.tally.total_seconds, 7);
 }
 
 TEST(RunDrill, ReadsAnswersAsNumbersWhateverSurroundsThem) {
@@ -120,37 +110,35 @@ TEST(RunDrill, ReadsAnswersAsNumbersWhateverSurroundsThem) {
   std::vector<int> draws;
   for (int i = 0; i < 8; ++i) draws.insert(draws.end(), {5, 2, 3});
   const DrillRun run =
-      run_in_memory("1\n 7\n7 apples\n+7\n-7\n\nseven\n" + std::string(100000, ' ') + "7\n",
-                    scripted_draws(draws));
-  EXPECT_EQ(run.tally->correct, 4);
-  EXPECT_EQ(run.tally->wrong, 3);
+      run_in_memory("1\n 7\n7 apples\n+7\n-7\n\nseven\n" + std::string(100000, ' ') + "7\n", draws);
+  EXPECT_EQ(run.tally.correct, 4);
+  EXPECT_EQ(run.tally.wrong, 3);
 }
 
-// Answers every question of a seeded run from a copy of its random source: right where
-// `right(i)` holds for answer i, else off by one.
+// Answers every question of a run seeded with `seed` from a copy of its random source: right
+// where `right(i)` holds for answer i, else off by one.
 std::string answers_for(int mask, std::uint32_t seed, int count, bool (*right)(int)) {
   Random mirror;
-  seed_random(mirror, seed);
-  std::FILE* sink = std::tmpfile();
+  mirror.seed(seed);
   std::string input = std::to_string(mask) + "\n";
   for (int i = 0; i < count; ++i) {
-    const Question q = make_question(mask, Draw{&mirror, {}}, sink);
-    input += std::to_string(expected_answer(q) + (right(i) ? 0 : 1)) + "\n";
+    const Question q = make_question(mask, mirror);
+    input += std::to_string(q.answer + (right(i) ? 0 : 1)) + "\n";
   }
-  close_stream(sink);
   return input;
 }
 
-Draw seeded_draws(std::uint32_t seed) {
-  auto random = std::make_shared<Random>();
-  seed_random(*random, seed);
-  return {nullptr, [random] { return next_draw(*random); }};
+// A Random seeded with `seed` before the run: the run's own seeding is counted, not done.
+Random seeded(std::uint32_t seed) {
+  Random random;
+  random.seed(seed);
+  return random;
 }
 
 // Returns the reports in `output`, as the lines between a time suffix and the next question.
 std::vector<std::string> reports_in(const std::string& output) {
   std::vector<std::string> reports;
-  const std::string start = console_text("Правельных : ");
+  const std::string start = console_text(EXPECTED_REPORT[0]);
   for (std::size_t at = output.find(start); at != std::string::npos;
        at = output.find(start, at + 1)) {
     reports.push_back(output.substr(at, output.find("\n\n", at) + 2 - at));
@@ -163,27 +151,21 @@ TEST(RunDrill, ReportsAfterEveryTenthAnswerAndTheLastThenCloses) {
   auto right = [](int i) { return i % 3 != 0; };
   std::vector<std::int64_t> ticks;  // answer i takes i % 4 seconds
   for (int i = 0; i < MAX_QUESTIONS; ++i) ticks.insert(ticks.end(), {0, i % 4});
+  Random random = seeded(SEED);
   const DrillRun run =
-      run_in_memory(answers_for(63, SEED, MAX_QUESTIONS, right) + "\n", seeded_draws(SEED), ticks);
+      run_in_memory(answers_for(63, SEED, MAX_QUESTIONS, right) + "\n", random, ticks);
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.tally->correct + run.tally->wrong, MAX_QUESTIONS);
-  EXPECT_EQ(run.tally->wrong, 21845);
+  EXPECT_EQ(run.tally.correct + run.tally.wrong, MAX_QUESTIONS);
+  EXPECT_EQ(run.tally.wrong, 21845);
 
   const std::vector<std::string> reports = reports_in(run.output);
   ASSERT_EQ(reports.size(), MAX_QUESTIONS / 10 + 1);
   // The reports after answers 10, 20 and the last two, worked out by hand from the script.
-  EXPECT_EQ(reports[0], console_text("Правельных : 6. Неправельных : 4.\nПроцент праельных : 60%.\n"
-                                     "Времени ушло : 13 секунд. На один ответ : 1 секунды.\n\n"));
-  EXPECT_EQ(reports[1],
-            console_text("Правельных : 13. Неправельных : 7.\nПроцент праельных : 65%.\n"
-                         "Времени ушло : 30 секунд. На один ответ : 1 секунды.\n\n"));
-  EXPECT_EQ(reports[reports.size() - 2],
-            console_text("Правельных : 43686. Неправельных : 21844.\nПроцент праельных : 66%.\n"
-                         "Времени ушло : 98293 секунд. На один ответ : 1 секунды.\n\n"));
-  EXPECT_EQ(reports.back(),
-            console_text("Правельных : 43690. Неправельных : 21845.\nПроцент праельных : 66%.\n"
-                         "Времени ушло : 98301 секунд. На один ответ : 1 секунды.\n\n"));
-  const std::string closing = console_text(std::string(EXPECTED_CLOSING));
+  EXPECT_EQ(reports[0], console_text(expected_report(6, 4, 60, 13, 1)));
+  EXPECT_EQ(reports[1], console_text(expected_report(13, 7, 65, 30, 1)));
+  EXPECT_EQ(reports[reports.size() - 2], console_text(expected_report(43686, 21844, 66, 98293, 1)));
+  EXPECT_EQ(reports.back(), console_text(expected_report(43690, 21845, 66, 98301, 1)));
+  const std::string closing = console_text(EXPECTED_CLOSING);
   EXPECT_EQ(run.output.substr(run.output.size() - reports.back().size() - closing.size()),
             reports.back() + closing);
 }
@@ -193,22 +175,22 @@ TEST(RunDrill, ReportsOnlyTheAnswersNoReportCoveredAtTheEndOfInput) {
   auto all_right = [](int) { return true; };
 
   // After 13 answers: the waiting question's line is ended, then a report of all 13.
-  const DrillRun thirteen = run_in_memory(answers_for(1, SEED, 13, all_right), seeded_draws(SEED));
+  Random random = seeded(SEED);
+  const DrillRun thirteen = run_in_memory(answers_for(1, SEED, 13, all_right), random);
   EXPECT_EQ(thirteen.status, 0);
   std::vector<std::string> reports = reports_in(thirteen.output);
   ASSERT_EQ(reports.size(), 2u);
-  EXPECT_EQ(reports.back().substr(0, reports.back().find('\n')),
-            console_text("Правельных : 13. Неправельных : 0."));
+  EXPECT_EQ(reports.back(), console_text(expected_report(13, 0, 100, 0, 0)));
   EXPECT_EQ(thirteen.output.substr(thirteen.output.size() - reports.back().size() - 3),
             "= \n" + reports.back());
 
   // After 20 answers the report of answer 20 covers them all: nothing is repeated.
-  const DrillRun twenty = run_in_memory(answers_for(1, SEED, 20, all_right), seeded_draws(SEED));
+  random = seeded(SEED);
+  const DrillRun twenty = run_in_memory(answers_for(1, SEED, 20, all_right), random);
   EXPECT_EQ(twenty.status, 0);
   reports = reports_in(twenty.output);
   ASSERT_EQ(reports.size(), 2u);
-  EXPECT_EQ(reports.back().substr(0, reports.back().find('\n')),
-            console_text("Правельных : 20. Неправельных : 0."));
+  EXPECT_EQ(reports.back(), console_text(expected_report(20, 0, 100, 0, 0)));
   const std::string after_last =
       twenty.output.substr(twenty.output.rfind(reports.back()) + reports.back().size());
   EXPECT_EQ(after_last.find('\n'), after_last.size() - 1) << "only the question's line follows";
@@ -229,19 +211,15 @@ TEST(RunDrill, StopsReadingSoonOnceTheOutputFails) {
   for (const std::string& input : {std::string(), menu_forever, drill}) {
     UnwritableStream out;
     ASSERT_NE(out.stream, nullptr);
+    Console console({out.stream, false, ColourMode::NONE, TEST_CHARSET}, WORDS);
     std::FILE* in = input_stream(input);
     int seeded = 0;
     Random random;
-    const DrillIo io{in,
-                     out.stream,
-                     nullptr,
-                     [&seeded] { ++seeded; },
-                     Draw{&random, {}},
-                     [] { return std::int64_t{0}; }};
-    auto tally = std::make_unique<Tally>();
-    EXPECT_EQ(run_drill(io, *tally), STATUS_OUTPUT_LOST) << input.size();
+    const DrillIo io{in, console, random, [&seeded] { ++seeded; }, [] { return std::int64_t{0}; }};
+    Tally tally;
+    EXPECT_EQ(run_drill(io, tally), STATUS_OUTPUT_LOST) << input.size();
     EXPECT_LT(std::ftell(in), 1000) << input.size();
-    EXPECT_LT(tally->correct + tally->wrong, 200) << input.size();
+    EXPECT_LT(tally.correct + tally.wrong, 200) << input.size();
     std::fclose(in);
   }
 }

@@ -6,8 +6,6 @@
 #include <algorithm>
 #include <limits>
 
-#include "console/console_input.h"
-
 namespace {
 
 // White space as the C locale knows it; the parse must not depend on the user's locale.
@@ -57,11 +55,11 @@ struct NumberParser {
 
 LineValue read_line_value(std::FILE* in) {
   NumberParser parser;
-  int c = read_console_char(in);
+  int c = std::getc(in);
   if (c == EOF) return {false, 0};
   while (c != EOF && c != '\n') {
     parser.feed(c);
-    c = read_console_char(in);
+    c = std::getc(in);
   }
   return {true, parser.value()};
 }

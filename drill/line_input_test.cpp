@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/test_streams.h"
+#include "tests/test_support.h"
 
 namespace {
 

@@ -5,24 +5,19 @@
 #include "console/console.h"
 #include "drill/drill.h"
 #include "drill/random.h"
-
-namespace {
-
-// The run's answers, in static storage: a run allocates nothing for them.
-Tally tally;
-Random random_source;
-
-}  // namespace
+#include "drill/words.h"
 
 int main() {
   set_up_standard_streams();
+  Console console(console_target(stdout), WORDS);
+  Random random;
   const DrillIo io{
       stdin,
-      stdout,
-      get_console_handle(),
-      [] { seed_random(random_source, static_cast<std::uint32_t>(std::time(nullptr))); },
-      Draw{&random_source, {}},
+      console,
+      random,
+      [&random] { random.seed(static_cast<std::uint32_t>(std::time(nullptr))); },
       monotonic_seconds,
   };
+  Tally tally;
   return run_drill(io, tally);
 }

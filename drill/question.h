@@ -2,40 +2,35 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
-#include <functional>
 
 #include "drill/random.h"
 
-// The category codes; a mask is the sum of the wanted ones.
-constexpr int ADD_1_10 = 1;
-constexpr int SUB_1_10 = 2;
-constexpr int ADD_10_100 = 4;
-constexpr int SUB_10_100 = 8;
-constexpr int MULTIPLY = 16;
-constexpr int DIVIDE = 32;
+// The categories. Each code is one bit of a mask, and the learner chooses a mask as the sum of
+// the wanted codes.
+enum Category : int {
+  ADD_1_10 = 1,
+  SUB_1_10 = 2,
+  ADD_10_100 = 4,
+  SUB_10_100 = 8,
+  MULTIPLY = 16,
+  DIVIDE = 32,
+};
 constexpr int ALL_CATEGORIES = 63;
 
-// A source of pseudo-random draws, each in 0..32767: the drill's generator, or for a test any
-// function that stands in for it.
-struct Draw {
-  Random* random = nullptr;       // draws from this generator when set
-  std::function<int()> stand_in;  // otherwise from this function
-};
+// The order in which a question tests the categories of its mask.
+constexpr Category TEST_ORDER[] = {DIVIDE, MULTIPLY, SUB_10_100, ADD_10_100, SUB_1_10, ADD_1_10};
 
-// One question. For subtraction and division `first` is the answer and `second` the subtrahend
-// or divisor; the question shows first + second or first * second before it.
+// One question: "first sign second = ", and the number that counts as the right answer.
 struct Question {
-  std::int32_t category;
+  Category category;
   std::int32_t first;
   std::int32_t second;
+  std::int32_t answer;
 };
 
-// Picks a category of `mask` (1..63), draws its operands, writes the question to `out` without a
-// line end and returns it. Categories are tested from DIVIDE down to ADD_1_10, one draw each, and
-// the first draw ending in the digit 5 chooses; so categories tested earlier come up a little
-// more often.
-Question make_question(int mask, const Draw& draw, std::FILE* out);
-
-// Returns the number that counts as the right answer to `question`.
-std::int32_t expected_answer(const Question& question);
+// Returns a random question of a category of `mask` (1..63), taking its draws from `random`.
+//
+// The category: the categories of the mask are tested in TEST_ORDER, over and over, one draw
+// each, until a draw ends in the digit 5; that draw's category is chosen. So the categories tested
+// earlier come up a little more often. Then two more draws give the question's two operands.
+Question make_question(int mask, RandomSource& random);

@@ -1,20 +1,8 @@
 #include "drill/report.h"
 
-#include "console/console.h"
-
-namespace {
-
-// The report's number formats.
-constexpr ConsoleFormat CORRECT_FORMAT = "%d. ";
-constexpr ConsoleFormat WRONG_FORMAT = "%d.\n";
-constexpr ConsoleFormat PERCENT_FORMAT = "%d%%.\n";
-constexpr ConsoleFormat SECONDS_FORMAT = "%d";
-
-}  // namespace
+#include "drill/words.h"
 
 ResponseTimes sum_response_times(const Tally& tally) {
-  // The total is kept in 64 bits as the answers are recorded: it holds the sum of any 65535
-  // times without overflow, and a report costs the same after answer 10 as after 65530.
   const std::int32_t answered = tally.correct + tally.wrong;
   return {tally.total_seconds, static_cast<std::int32_t>(tally.total_seconds / answered)};
 }
@@ -25,19 +13,19 @@ std::int32_t percent_correct(std::int32_t correct, std::int32_t answered) {
   return static_cast<std::int32_t>(std::int64_t{correct} * 100 / answered);
 }
 
-void print_report(std::FILE* out, const Tally& tally) {
+void print_report(Console& console, const Tally& tally) {
   const ResponseTimes times = sum_response_times(tally);
-  print_console_text(out, u"Правельных : ");
-  print_console_number(out, CORRECT_FORMAT, tally.correct);
-  print_console_text(out, u"Неправельных : ");
-  print_console_number(out, WRONG_FORMAT, tally.wrong);
-  print_console_text(out, u"Процент праельных : ");
-  print_console_number(out, PERCENT_FORMAT,
+  console.print_text(REPORT_RIGHT);
+  console.print_number(REPORT_RIGHT_NUMBER, tally.correct);
+  console.print_text(REPORT_WRONG);
+  console.print_number(REPORT_WRONG_NUMBER, tally.wrong);
+  console.print_text(REPORT_PERCENT);
+  console.print_number(REPORT_PERCENT_NUMBER,
                        percent_correct(tally.correct, tally.correct + tally.wrong));
-  print_console_text(out, u"Времени ушло : ");
-  print_console_number(out, SECONDS_FORMAT, times.total);
-  print_console_text(out, u" секунд. ");
-  print_console_text(out, u"На один ответ : ");
-  print_console_number(out, SECONDS_FORMAT, times.average);
-  print_console_text(out, u" секунды.\n\n");
+  console.print_text(REPORT_TOTAL_TIME);
+  console.print_number(REPORT_SECONDS_NUMBER, times.total);
+  console.print_text(REPORT_SECONDS);
+  console.print_text(REPORT_AVERAGE_TIME);
+  console.print_number(REPORT_SECONDS_NUMBER, times.average);
+  console.print_text(REPORT_AVERAGE_SECONDS);
 }

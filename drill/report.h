@@ -2,9 +2,9 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 
-#include "drill/drill.h"
+#include "console/console.h"
+#include "drill/tally.h"
 
 // The total and the average of the seconds that the answers so far took.
 struct ResponseTimes {
@@ -19,5 +19,5 @@ ResponseTimes sum_response_times(const Tally& tally);
 // answered.
 std::int32_t percent_correct(std::int32_t correct, std::int32_t answered);
 
-// Writes the three report lines and an empty line for the tally's answers to `out`.
-void print_report(std::FILE* out, const Tally& tally);
+// Writes the three report lines and an empty line for the tally's answers.
+void print_report(Console& console, const Tally& tally);

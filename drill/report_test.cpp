@@ -2,18 +2,19 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <vector>
 
-#include "tests/test_streams.h"
+#include "drill/words.h"
+#include "tests/drill_texts.h"
+#include "tests/test_support.h"
 
 namespace {
 
-// Returns a tally whose answers took `times` seconds, the first `correct` of them right.
-std::unique_ptr<Tally> tally_of(std::int32_t correct, const std::vector<std::int32_t>& times) {
-  auto tally = std::make_unique<Tally>();
+// Returns a tally of answers that took `times` seconds, the first `correct` of them right.
+Tally tally_of(std::int32_t correct, const std::vector<std::int32_t>& times) {
+  Tally tally;
   for (std::size_t i = 0; i < times.size(); ++i) {
-    record_answer(*tally, static_cast<std::int32_t>(i) < correct, times[i]);
+    record_answer(tally, static_cast<std::int32_t>(i) < correct, times[i]);
   }
   return tally;
 }
@@ -44,44 +45,23 @@ TEST(SumResponseTimes, AddsEveryAnswerSoFarAndAveragesTowardZero) {
       {{7}, 7, 7},
       {{-7, 0, 0, 0, 0, 0, 0, 0, 0, 0}, -7, 0},
       {{-25, 0, 0, 0, 0, 0, 0, 0, 0, 0}, -25, -2},
+      // The longest run of the longest answers overflows no 32-bit sum.
+      {std::vector<std::int32_t>(65535, 2147483647), std::int64_t{2147483647} * 65535, 2147483647},
   };
   for (const Case& c : cases) {
-    const auto tally = tally_of(0, c.times);
-    const ResponseTimes got = sum_response_times(*tally);
+    const ResponseTimes got = sum_response_times(tally_of(0, c.times));
     EXPECT_EQ(got.total, c.total);
     EXPECT_EQ(got.average, c.average);
   }
-}
-
-TEST(SumResponseTimes, NeverOverflows) {
-  auto tally = tally_of(0, std::vector<std::int32_t>(MAX_QUESTIONS, 2147483647));
-  const ResponseTimes all = sum_response_times(*tally);
-  EXPECT_EQ(all.total, std::int64_t{2147483647} * MAX_QUESTIONS);
-  EXPECT_EQ(all.average, 2147483647);
-}
-
-TEST(RecordAnswer, StoresEachTimeByAnswerNumberWhateverTheVerdict) {
-  const std::vector<std::int32_t> times = {4, 0, -3, 9, 2};
-  auto tally = tally_of(2, times);
-  EXPECT_EQ(tally->correct, 2);
-  EXPECT_EQ(tally->wrong, 3);
-  for (std::size_t i = 0; i < times.size(); ++i) EXPECT_EQ(tally->response_times[i], times[i]);
-  EXPECT_EQ(tally->response_times[times.size()], 0) << "a slot not yet answered stays zero";
-  EXPECT_EQ(sum_response_times(*tally).total, 12);
 }
 
 TEST(PrintReport, WritesTheThreeLinesAndAnEmptyOne) {
   // 19 right and 11 wrong in 95 seconds.
   std::vector<std::int32_t> times(30, 3);
   times[0] = 8;
-  auto tally = tally_of(19, times);
-  std::FILE* out = std::tmpfile();
-  print_report(out, *tally);
-  EXPECT_EQ(stream_contents(out),
-            console_text("Правельных : 19. Неправельных : 11.\n"
-                         "Процент праельных : 63%.\n"
-                         "Времени ушло : 95 секунд. На один ответ : 3 секунды.\n\n"));
-  close_stream(out);
+  MemoryConsole out(WORDS);
+  print_report(out.console, tally_of(19, times));
+  EXPECT_EQ(out.written(), console_text(expected_report(19, 11, 63, 95, 3)));
 }
 
 }  // namespace

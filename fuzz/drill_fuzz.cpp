@@ -25,7 +25,9 @@
 #include <vector>
 
 #include "drill/drill.h"
+#include "drill/question.h"
 #include "drill/random.h"
+#include "drill/words.h"
 #include "fuzz/fuzz_support.h"
 #include "tests/drill_texts.h"
 
@@ -38,7 +40,7 @@ const std::string_view MENU = EXPECTED_MENU;
 const std::string_view MENU_ERROR = EXPECTED_MENU_ERROR;
 const std::string_view CLOSING = EXPECTED_CLOSING;
 
-// The run's tally, too big for the stack; zeroed before each run.
+// The run's tally.
 Tally tally;
 // Every reading of the run's clock, in order: two for each question, before and after its line.
 std::vector<std::int64_t> clock_readings;
@@ -154,13 +156,12 @@ struct Reader {
   // Takes a report of `right` and `wrong` answers that took `total` seconds.
   bool report(std::int64_t right, std::int64_t wrong, std::int64_t total) {
     const std::int64_t answered = right + wrong;
-    return take("Правельных : ") && number_of(right, "a report's right answers") &&
-           take(". Неправельных : ") && number_of(wrong, "a report's wrong answers") &&
-           take(".\nПроцент праельных : ") &&
-           number_of(right * 100 / answered, "a report's percentage") &&
-           take("%.\nВремени ушло : ") && number_of(total, "a report's total time") &&
-           take(" секунд. На один ответ : ") &&
-           number_of(total / answered, "a report's average time") && take(" секунды.\n\n");
+    return take(EXPECTED_REPORT[0]) && number_of(right, "a report's right answers") &&
+           take(EXPECTED_REPORT[1]) && number_of(wrong, "a report's wrong answers") &&
+           take(EXPECTED_REPORT[2]) && number_of(right * 100 / answered, "a report's percentage") &&
+           take(EXPECTED_REPORT[3]) && number_of(total, "a report's total time") &&
+           take(EXPECTED_REPORT[4]) && number_of(total / answered, "a report's average time") &&
+           take(EXPECTED_REPORT[5]);
   }
 
   // Requires that nothing follows.
@@ -201,24 +202,24 @@ void check_transcript(Reader& reader, const std::vector<std::string_view>& lines
       break;
     }
     if (reference_number(lines[line++]) == answer) {
-      if (!reader.take(" правельно")) return;
+      if (!reader.take(EXPECTED_RIGHT)) return;
       ++right;
     } else {
-      if (!reader.take(" неправельно (ответ ") ||
-          !reader.number_of(answer, "a wrong verdict shows another answer") || !reader.take(")")) {
+      if (!reader.take(EXPECTED_WRONG) ||
+          !reader.number_of(answer, "a wrong verdict shows another answer") ||
+          !reader.take(EXPECTED_WRONG_END)) {
         return;
       }
       ++wrong;
     }
     std::int64_t seconds = 0;
-    if (!reader.take(" (") || !reader.number(seconds)) return;
-    require(seconds == tally.response_times[answered], "the seconds shown are not the tally's");
+    if (!reader.take(EXPECTED_SECONDS) || !reader.number(seconds)) return;
     const std::size_t reading = 2 * static_cast<std::size_t>(answered);
     require(reading + 1 < clock_readings.size() &&
                 seconds == clock_readings[reading + 1] - clock_readings[reading],
             "the seconds shown are not the time between the question and its line");
     total += seconds;
-    if (!reader.take(" секунд)\n")) return;
+    if (!reader.take(EXPECTED_SECONDS_END)) return;
     const std::int64_t done = right + wrong;
     if ((done % REPORT_EVERY == 0 || done == MAX_QUESTIONS) &&
         !reader.report(right, wrong, total)) {
@@ -231,12 +232,8 @@ void check_transcript(Reader& reader, const std::vector<std::string_view>& lines
     }
   }
 
-  require(tally.correct == right && tally.wrong == wrong, "the tally differs from the verdicts");
-  // No time is stored past the answers; a slip would land within a line or two of them.
-  const std::int64_t checked_to = std::min<std::int64_t>(right + wrong + 2, MAX_QUESTIONS);
-  for (std::int64_t i = right + wrong; i < checked_to; ++i) {
-    require(tally.response_times[i] == 0, "a time is stored beyond the answers");
-  }
+  require(tally.correct == right && tally.wrong == wrong && tally.total_seconds == total,
+          "the tally differs from the verdicts");
 }
 
 }  // namespace
@@ -250,9 +247,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           : std::string_view();
 
   Random draws;
-  seed_random(draws, header[0] | header[1] << 8);
+  draws.seed(header[0] | header[1] << 8);
   Random clock;
-  seed_random(clock, header[2]);
+  clock.seed(header[2]);
   std::int64_t now = 1000;
 
   std::FILE* in = memory_input(input);
@@ -264,20 +261,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   char buffer[512];
   std::setvbuf(out, buffer, _IOFBF, sizeof buffer);
 
-  std::memset(&tally, 0, sizeof tally);
+  tally = Tally{};
   clock_readings.clear();
   int seeded = 0;
-  const DrillIo io{in,
-                   out,
-                   nullptr,
-                   [&seeded] { ++seeded; },
-                   Draw{&draws, {}},
-                   [&clock, &now] {
-                     now += next_draw(clock) % 13 - 3;
-                     clock_readings.push_back(now);
-                     return now;
-                   }};
-  const int status = run_drill(io, tally);
+  int status = 0;
+  {
+    Console console({out, false, ColourMode::NONE, "UTF-8"}, WORDS);
+    const DrillIo io{in, console, draws, [&seeded] { ++seeded; },
+                     [&clock, &now] {
+                       now += clock.next_draw() % 13 - 3;
+                       clock_readings.push_back(now);
+                       return now;
+                     }};
+    status = run_drill(io, tally);
+  }
   std::fclose(out);
 
   const bool failed = sink.input_at_failure >= 0;

@@ -1,0 +1,115 @@
+// Every word and number format that the drill shows.
+//
+// The words are kept letter for letter as learners have always seen them, slips included:
+// "правельно" and "неправельно" stand for "правильно" and "неправильно", "Правельных" and
+// "Неправельных" likewise, "праельных" has lost a letter, and "Cложность" begins with a Latin
+// capital C. Transcripts that learners and teachers keep, and scripts that read them, match these
+// words as they are, so they are not corrected.
+//
+// The console converts the words to its character set once, at start-up; the drill prints a word
+// by its name below. Numbers are ASCII and are written through the formats at the end.
+#pragma once
+
+#include <cstddef>
+#include <iterator>
+#include <string_view>
+
+#include "console/console.h"
+#include "drill/question.h"
+
+// The words, named in the order of WORDS.
+enum Word : std::size_t {
+  MENU_TITLE,
+  MENU_ADD_1_10,
+  MENU_SUB_1_10,
+  MENU_ADD_10_100,
+  MENU_SUB_10_100,
+  MENU_MULTIPLY,
+  MENU_DIVIDE,
+  MENU_ALL,
+  MENU_HINT,
+  MENU_PROMPT,
+  MENU_OUT_OF_RANGE,
+  VERDICT_RIGHT,
+  VERDICT_WRONG,
+  ANSWER_WAS,
+  SECONDS_TAKEN,
+  REPORT_RIGHT,
+  REPORT_WRONG,
+  REPORT_PERCENT,
+  REPORT_TOTAL_TIME,
+  REPORT_SECONDS,
+  REPORT_AVERAGE_TIME,
+  REPORT_AVERAGE_SECONDS,
+  CLOSING,
+  LINE_END,
+};
+
+inline constexpr std::u16string_view WORDS[] = {
+    // The category menu, shown from MENU_TITLE to MENU_PROMPT; the learner types the sum of the
+    // wanted codes on the prompt's line.
+    u"Cложность вопросов :\n",
+    u" 1  = Сложение 1-10\n",
+    u" 2  = Вычитание 1-10\n",
+    u" 4  = Сложение 10-100\n",
+    u" 8  = Вычитание 10-100\n",
+    u" 16  = Умножение\n",
+    u" 32  = Деление\n",
+    u" 63 = Всё сразу\n",
+    u"Можно группировать, например 4+8 = сложение и вычитание от 10 до 100\n",
+    u"Выберите сложность : ",
+    // After a line that reads as no mask 1..63: this, ALL_CATEGORIES through MENU_LIMIT, and the
+    // whole menu again.
+    u"Выберите число от 1 до ",
+    // The verdict line: " правельно (2 секунд)" or " неправельно (ответ 12) (5 секунд)".
+    u" правельно",
+    u" неправельно",
+    u" (ответ ",
+    u" секунд)\n",
+    // The report: "Правельных : 19. Неправельных : 11.", "Процент праельных : 63%.",
+    // "Времени ушло : 95 секунд. На один ответ : 3 секунды.", then an empty line.
+    u"Правельных : ",
+    u"Неправельных : ",
+    u"Процент праельных : ",
+    u"Времени ушло : ",
+    u" секунд. ",
+    u"На один ответ : ",
+    u" секунды.\n\n",
+    // After the last answer.
+    u"Всё! Конец! Нажмите ENTER для выхода\n\n",
+    // Ends the waiting line at the end of input.
+    u"\n",
+};
+static_assert(std::size(WORDS) == LINE_END + 1, "one word for each name");
+
+// The number formats, each named after what it shows.
+inline constexpr NumberFormat MENU_LIMIT = "%d\n";
+inline constexpr NumberFormat ANSWER_NUMBER = "%d)";
+inline constexpr NumberFormat SECONDS_NUMBER = " (%d";
+inline constexpr NumberFormat REPORT_RIGHT_NUMBER = "%d. ";
+inline constexpr NumberFormat REPORT_WRONG_NUMBER = "%d.\n";
+inline constexpr NumberFormat REPORT_PERCENT_NUMBER = "%d%%.\n";
+inline constexpr NumberFormat REPORT_SECONDS_NUMBER = "%d";
+
+// A question shows its two numbers and leaves the learner's answer to follow on its line.
+inline constexpr NumberFormat ADDITION_QUESTION = " %d + %d = ";
+inline constexpr NumberFormat SUBTRACTION_QUESTION = " %d - %d = ";
+inline constexpr NumberFormat MULTIPLICATION_QUESTION = "%d * %d = ";  // the one without a blank
+inline constexpr NumberFormat DIVISION_QUESTION = " %d / %d = ";
+
+// Returns the format of a question of `category`.
+constexpr const NumberFormat& question_format(Category category) {
+  switch (category) {
+    case ADD_1_10:
+    case ADD_10_100:
+      return ADDITION_QUESTION;
+    case SUB_1_10:
+    case SUB_10_100:
+      return SUBTRACTION_QUESTION;
+    case MULTIPLY:
+      return MULTIPLICATION_QUESTION;
+    case DIVIDE:
+      return DIVISION_QUESTION;
+  }
+  return ADDITION_QUESTION;
+}

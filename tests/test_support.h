@@ -1,0 +1,127 @@
+// What the unit tests share: streams scripted from a string or read back as one, a Console that
+// writes into memory, and scripted random draws. tmpfile works the same on every platform the
+// tests run on.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "console/console.h"
+#include "drill/random.h"
+
+// The character set a Console is tested in: UTF-8 on POSIX, the OEM code page on Windows.
+#ifdef _WIN32
+inline const std::string TEST_CHARSET = "OEM";
+#else
+inline const std::string TEST_CHARSET = "UTF-8";
+#endif
+
+// Returns a stream that yields `text` and then the end of input. The caller closes it.
+inline std::FILE* input_stream(std::string_view text) {
+  std::FILE* stream = std::tmpfile();
+  std::fwrite(text.data(), 1, text.size(), stream);
+  std::rewind(stream);
+  return stream;
+}
+
+// Returns everything that has reached `stream` so far.
+inline std::string stream_contents(std::FILE* stream) {
+  std::fflush(stream);
+  const long size = std::ftell(stream);
+  std::string written(static_cast<std::size_t>(size), '\0');
+  std::rewind(stream);
+  written.resize(std::fread(written.data(), 1, written.size(), stream));
+  std::fseek(stream, 0, SEEK_END);
+  return written;
+}
+
+// A Console that writes into a temporary file in TEST_CHARSET.
+struct MemoryConsole {
+  explicit MemoryConsole(std::span<const std::u16string_view> words,
+                         ColourMode colours = ColourMode::NONE)
+      : stream(std::tmpfile()), console({stream, false, colours, TEST_CHARSET}, words) {}
+  MemoryConsole(const MemoryConsole&) = delete;
+  MemoryConsole& operator=(const MemoryConsole&) = delete;
+  ~MemoryConsole() { std::fclose(stream); }
+
+  // Returns everything written so far.
+  std::string written() {
+    console.flush();
+    return stream_contents(stream);
+  }
+
+  std::FILE* stream;
+  Console console;
+};
+
+// Returns `utf8` as a Console writes it in TEST_CHARSET. Tests state the program's texts in
+// UTF-8 and compare its output with them through this.
+inline std::string console_text(std::string_view utf8) {
+  std::u16string units;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const unsigned char lead = static_cast<unsigned char>(utf8[i]);
+    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    char32_t code = length == 1 ? lead : lead & (0x3F >> (length - 1));
+    for (std::size_t k = 1; k < length && i + k < utf8.size(); ++k) {
+      code = code << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+    }
+    if (code >= 0x10000) {
+      units.push_back(static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10)));
+      units.push_back(static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF)));
+    } else {
+      units.push_back(static_cast<char16_t>(code));
+    }
+    i += length;
+  }
+  return encode_text(TEST_CHARSET, units);
+}
+
+// A stream on which every write fails, as on a pipe whose reader has gone away: an empty
+// temporary file opened for reading only. Closes and removes the file when it goes.
+struct UnwritableStream {
+  std::filesystem::path path;
+  std::FILE* stream = nullptr;
+
+  UnwritableStream() {
+    path = std::filesystem::temp_directory_path() /
+           ("schet-unwritable-" + std::to_string(std::random_device{}()));
+    std::fclose(std::fopen(path.string().c_str(), "wb"));
+    stream = std::fopen(path.string().c_str(), "rb");
+  }
+  UnwritableStream(const UnwritableStream&) = delete;
+  UnwritableStream& operator=(const UnwritableStream&) = delete;
+  ~UnwritableStream() {
+    std::fclose(stream);
+    std::remove(path.string().c_str());
+  }
+};
+
+// A random source that yields scripted draws in turn, and fails the test when asked for more
+// (then yielding 5, which ends any question's choice of category).
+class ScriptedDraws final : public RandomSource {
+ public:
+  explicit ScriptedDraws(std::vector<int> draws) : draws_(std::move(draws)) {}
+
+  int next_draw() override {
+    if (taken_ == draws_.size()) {
+      ADD_FAILURE() << "more draws taken than the " << draws_.size() << " scripted";
+      return 5;
+    }
+    return draws_[taken_++];
+  }
+
+  // Returns how many draws were taken.
+  std::size_t taken() const { return taken_; }
+
+ private:
+  std::vector<int> draws_;
+  std::size_t taken_ = 0;
+};
