@@ -1,6 +1,7 @@
 // The parts of console output that are the same on every platform.
 #include "console/console.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <iterator>
@@ -36,6 +37,8 @@ void Console::print_number(const NumberFormat& format, std::int64_t first, std::
 }
 
 void Console::set_colour(Colour colour) {
+  if (colour == Colour::OWN && !coloured_) return;
+  coloured_ = colour != Colour::OWN;
   switch (target_.colours) {
     case ColourMode::NONE:
       return;
@@ -46,7 +49,7 @@ void Console::set_colour(Colour colour) {
       // The attribute acts on the console at once, beside the stream: everything written before
       // the change must be on the console first, or it would show in the new colour.
       flush();
-      set_console_attribute(target_.stream, colour);
+      set_console_attribute(target_, colour);
       return;
   }
 }
@@ -57,17 +60,17 @@ void Console::flush_before_input() {
 
 void Console::flush() {
   pass_on();
-  std::fflush(target_.stream);
+  if (std::fflush(target_.stream) != 0) note_failure();
 }
 
-bool Console::output_lost() const { return std::ferror(target_.stream) != 0; }
+bool Console::output_lost() const { return error_ != 0 || std::ferror(target_.stream) != 0; }
 
 void Console::write(std::string_view bytes) {
   if (bytes.empty()) return;
   if (used_ + bytes.size() > sizeof buffer_) {
     pass_on();
     if (bytes.size() > sizeof buffer_) {
-      std::fwrite(bytes.data(), 1, bytes.size(), target_.stream);
+      write_out(bytes);
       return;
     }
   }
@@ -76,26 +79,43 @@ void Console::write(std::string_view bytes) {
 }
 
 void Console::pass_on() {
-  if (used_ > 0) std::fwrite(buffer_, 1, used_, target_.stream);
+  if (used_ > 0) write_out({buffer_, used_});
   used_ = 0;
+}
+
+void Console::write_out(std::string_view bytes) {
+  const bool written = target_.wide_console ? write_wide_console(target_, bytes)
+                                            : std::fwrite(bytes.data(), 1, bytes.size(),
+                                                          target_.stream) == bytes.size();
+  if (!written) note_failure();
+}
+
+void Console::note_failure() {
+  // A stream that failed without a cause of its own is taken as an input/output error.
+  if (error_ == 0) error_ = errno != 0 ? errno : EIO;
 }
 
 bool should_use_colour(bool is_terminal, const char* term, const char* no_color) {
   return is_terminal && term != nullptr && term[0] != '\0' && std::strcmp(term, "dumb") != 0 &&
-         no_color == nullptr;
+         (no_color == nullptr || no_color[0] == '\0');
 }
 
 std::string_view ansi_sequence(Colour colour) {
-  // The whole state each time: the colour on a black background.
+  // Each starts from the terminal's own colours (0), so that nothing of the one before stays.
+  // The colours are of the 256-colour palette, which terminal themes leave alone: a green, a red
+  // and a grey that read on white as on black, as bright on black as their contrast on white
+  // allows.
   switch (colour) {
     case Colour::QUESTION:
-      return "\x1b[0;97;40m";  // bright white
+      return "\x1b[0;1m";  // bold, in the terminal's own foreground colour
     case Colour::RIGHT:
-      return "\x1b[0;92;40m";  // bright green
+      return "\x1b[0;38;5;34m";  // green, #00af00
     case Colour::WRONG:
-      return "\x1b[0;91;40m";  // bright red
+      return "\x1b[0;38;5;196m";  // red, #ff0000
     case Colour::DIM:
-      return "\x1b[0;90;40m";  // dark grey
+      return "\x1b[0;38;5;244m";  // grey, #808080
+    case Colour::OWN:
+      return "\x1b[0m";
   }
   return "";
 }

@@ -22,6 +22,7 @@ enum class Colour {
   RIGHT,     // the verdict on a right answer
   WRONG,     // the verdict on a wrong answer
   DIM,       // the right answer after a wrong one, the seconds, the report
+  OWN,       // the console's own colours, as they were before the drill
 };
 
 // How colour changes reach the screen.
@@ -38,9 +39,13 @@ struct ConsoleTarget {
   // written is passed on before each wait for input. Otherwise it stays gathered in blocks.
   bool interactive;
   ColourMode colours;
-  // The character set of the words: a name that iconv knows on POSIX; "OEM", the OEM code page,
-  // on Windows.
+  // The character set of the words: a name that iconv knows on POSIX; on Windows "OEM", the OEM
+  // code page, or "UTF-8" for a console that is written in UTF-16 through the console API.
   std::string charset;
+  // On Windows: true for a console that is written through the console API, in UTF-16, rather
+  // than through the stream; and the console's text attribute when the Console was made.
+  bool wide_console = false;
+  unsigned short own_attribute = 0;
 };
 
 // A number format: ASCII text whose only conversions are "%d" (a number in decimal), at most
@@ -79,7 +84,8 @@ class Console {
   // Writes `first`, and `second` for a second "%d", through `format`.
   void print_number(const NumberFormat& format, std::int64_t first, std::int64_t second = 0);
 
-  // Shows everything written after this call in `colour`; does nothing without colours.
+  // Shows everything written after this call in `colour`; does nothing without colours. Going
+  // back to the console's own colours writes nothing when they were never left.
   void set_colour(Colour colour);
 
   // Puts everything written so far on the screen before the program waits for input, so that a
@@ -93,11 +99,18 @@ class Console {
   // Returns true once a write to the stream has failed.
   bool output_lost() const;
 
+  // Returns the errno of the first write that failed, or 0.
+  int output_error() const { return error_; }
+
  private:
   // Adds `bytes` to the output.
   void write(std::string_view bytes);
   // Hands what is gathered to the stream.
   void pass_on();
+  // Writes `bytes` to the stream or the console now.
+  void write_out(std::string_view bytes);
+  // Notes the errno of a write that failed, unless one failed before.
+  void note_failure();
 
   ConsoleTarget target_;
   std::vector<std::string> words_;  // the catalogue in the target's character set
@@ -105,6 +118,8 @@ class Console {
   // costs more than all the rest of the drill's work.
   char buffer_[4096];
   std::size_t used_ = 0;
+  bool coloured_ = false;  // a colour other than the console's own is in force
+  int error_ = 0;
 };
 
 // Sets up standard input and output for the drill: line-buffered input and unbuffered output
@@ -126,9 +141,41 @@ std::string encode_text(const std::string& charset, std::u16string_view text);
 // values, null when unset.
 bool should_use_colour(bool is_terminal, const char* term, const char* no_color);
 
-// Returns the escape sequence that shows `colour` on an ANSI terminal.
+// Returns the escape sequence that shows `colour` on an ANSI terminal. It sets the foreground
+// and boldness only, so that the drill reads on a light background as on a dark one.
 std::string_view ansi_sequence(Colour colour);
 
-// Makes `colour` the text attribute of the Windows console that `stream` writes to. Elsewhere
-// there is no such attribute, and it does nothing.
-void set_console_attribute(std::FILE* stream, Colour colour);
+// What only a Windows console has; elsewhere these do nothing, as no target asks for them.
+// Makes `colour` the text attribute of the console that `target` writes to.
+void set_console_attribute(const ConsoleTarget& target, Colour colour);
+// Writes `utf8` to the console that `target` writes to, in UTF-16. Returns false on failure.
+bool write_wide_console(const ConsoleTarget& target, std::string_view utf8);
+
+// Returns true when the program has a console window to itself, as when it was started from
+// the desktop, which closes with the program. Never on POSIX.
+bool has_own_window();
+
+// What interrupts the drill: on POSIX the signals of the interrupt and quit keys, of a terminal
+// that goes away and of a request to end (SIGINT, SIGQUIT, SIGHUP, SIGTERM), of the suspend key
+// (SIGTSTP) and of going on after a stop (SIGCONT); on Windows Ctrl+C and Ctrl+Break.
+enum class Interrupt {
+  NONE,
+  END,      // end the drill at once
+  SUSPEND,  // stop until the drill goes on
+  RESUME,   // the drill goes on after a stop
+};
+
+// From now on notes each interruption as it comes, and ends a wait for input that it falls in.
+// A signal that was ignored when the program started stays ignored.
+void catch_interrupts();
+
+// Returns the interruption that came since the last call, and forgets it; an end outweighs
+// the others and is never forgotten.
+Interrupt take_interrupt();
+
+// Stops the program as the suspend key asks, and returns when it goes on.
+void suspend_program();
+
+// Ends the program as the interruption asked: on POSIX by its signal, with the signal's
+// default action; on Windows with the status of Ctrl+C, STATUS_CONTROL_C_EXIT.
+[[noreturn]] void end_by_interrupt();

@@ -100,18 +100,23 @@ TEST(Console, PassesOutputOnBeforeInputOnlyWhereALearnerReadsIt) {
   }
 }
 
-TEST(SetColour, WritesAnsiSequencesInOrderWithTheTextAndNothingWithoutColours) {
-  const std::u16string_view words[] = {u"Q", u"R", u"W", u"D"};
+TEST(SetColour, WritesForegroundSequencesInOrderWithTheTextAndNothingWithoutColours) {
+  const std::u16string_view words[] = {u"Q", u"R", u"W", u"D", u"-"};
   for (const ColourMode mode : {ColourMode::ANSI, ColourMode::NONE}) {
     MemoryConsole out(words, mode);
-    const Colour colours[] = {Colour::QUESTION, Colour::RIGHT, Colour::WRONG, Colour::DIM};
-    for (std::size_t i = 0; i < 4; ++i) {
+    // The console's own colours cost nothing until another is set, and then once.
+    out.console.set_colour(Colour::OWN);
+    const Colour colours[] = {Colour::QUESTION, Colour::RIGHT, Colour::WRONG, Colour::DIM,
+                              Colour::OWN};
+    for (std::size_t i = 0; i < 5; ++i) {
       out.console.set_colour(colours[i]);
       out.console.print_text(i);
     }
-    EXPECT_EQ(out.written(), mode == ColourMode::NONE
-                                 ? "QRWD"
-                                 : "\x1b[0;97;40mQ\x1b[0;92;40mR\x1b[0;91;40mW\x1b[0;90;40mD");
+    out.console.set_colour(Colour::OWN);
+    EXPECT_EQ(out.written(), mode == ColourMode::NONE ? "QRWD-"
+                                                      : "\x1b[0;1mQ\x1b[0;38;5;34mR"
+                                                        "\x1b[0;38;5;196mW\x1b[0;38;5;244mD"
+                                                        "\x1b[0m-");
   }
 }
 
@@ -130,7 +135,7 @@ TEST(ShouldUseColour, NeedsATerminalWithANamedTypeAndNoOptOut) {
       {true, "", nullptr, false},        // TERM set but empty
       {true, "dumb", nullptr, false},
       {true, "xterm", "1", false},
-      {true, "xterm", "", false},  // NO_COLOR counts as soon as it is set
+      {true, "xterm", "", true},  // NO_COLOR set but empty asks nothing
   };
   for (const Case& c : cases) {
     EXPECT_EQ(should_use_colour(c.is_terminal, c.term, c.no_color), c.expected)

@@ -43,29 +43,23 @@ std::FILE* stream_on(HANDLE handle) {
   return fd < 0 ? nullptr : _fdopen(fd, "w");
 }
 
-TEST(ConsoleTarget, AConsoleIsACharacterDeviceAndTakesAttributes) {
-  // A pipe takes no colours, and is no console.
+TEST(ConsoleTarget, APipeAFileAndTheNulDeviceAreNoConsoles) {
+  // Each is written as a file is: in the OEM code page, gathered in blocks, without colours.
+  // NUL is a character device, as a console is, but it takes no console mode.
   HANDLE pipe_read = nullptr;
   HANDLE pipe_write = nullptr;
   ASSERT_TRUE(CreatePipe(&pipe_read, &pipe_write, nullptr, 0));
-  std::FILE* pipe = stream_on(pipe_write);
-  ASSERT_NE(pipe, nullptr);
-  const ConsoleTarget to_pipe = console_target(pipe);
-  EXPECT_FALSE(to_pipe.interactive);
-  EXPECT_EQ(to_pipe.colours, ColourMode::NONE);
-  std::fclose(pipe);
+  std::FILE* streams[] = {stream_on(pipe_write), std::tmpfile(), std::fopen("NUL", "w")};
+  for (std::FILE* stream : streams) {
+    ASSERT_NE(stream, nullptr);
+    const ConsoleTarget target = console_target(stream);
+    EXPECT_FALSE(target.interactive);
+    EXPECT_EQ(target.colours, ColourMode::NONE);
+    EXPECT_FALSE(target.wide_console);
+    EXPECT_EQ(target.charset, "OEM");
+    std::fclose(stream);
+  }
   CloseHandle(pipe_read);
-
-  // A character device is what a console is; NUL is one too, and it is at hand without a window.
-  std::FILE* device = std::fopen("NUL", "w");
-  ASSERT_NE(device, nullptr);
-  const ConsoleTarget to_device = console_target(device);
-  EXPECT_TRUE(to_device.interactive);
-  EXPECT_EQ(to_device.colours, ColourMode::ATTRIBUTE);
-  // The attribute cannot be set on it; that changes nothing and is no error.
-  Console console(to_device, {});
-  console.set_colour(Colour::RIGHT);
-  std::fclose(device);
 }
 
 TEST(SetColour, PassesOnEverythingWrittenBeforeTheAttributeChanges) {

@@ -4,8 +4,13 @@
 // - The end of input is a way to stop, never a loop: in the menu it ends the prompt line, in the
 //   drill it ends the waiting question's line and reports the answers that no report has covered
 //   yet; either way the exit status is 0. A last line without a line feed is still an answer.
+// - A read that fails, Ctrl+C and the other signals that end a program end the drill the same
+//   way, with the report; a failed read then says why on standard error and gives status 1.
+// - The console gets its own colours back at every end, and before the suspend key stops the
+//   drill; when the drill goes on, the waiting question is shown again.
 // - A line of any length is one menu attempt or one answer; it is never split.
 // - Numbers beyond the 32-bit range saturate instead of wrapping, so "4294967300" is no 4.
+// - The menu takes codes joined by "+", as its own example "4+8" shows, as their sum.
 // - Seconds come from a monotonic clock, so a clock set back never makes them negative.
 // - Output that cannot be written ends the run: with SIGPIPE ignored, a closed pipe would
 //   otherwise leave the drill reading and judging answers that nobody sees, possibly forever in
@@ -13,12 +18,93 @@
 //   read, and the exit status says that output was lost.
 #include "drill/drill.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "drill/line_input.h"
 #include "drill/question.h"
 #include "drill/report.h"
 #include "drill/words.h"
 
 namespace {
+
+// Why the drill ends.
+enum class Ending {
+  ALL_ANSWERED,  // after MAX_QUESTIONS answers and the closing line
+  END_OF_INPUT,
+  READ_FAILED,
+  OUTPUT_LOST,
+  INTERRUPTED,
+};
+
+// A drill under way: what it runs on, its tally and its input.
+struct Run {
+  const DrillIo& io;
+  Tally& tally;
+  LineReader reader;
+  int read_error = 0;  // the errno of a failed read
+};
+
+// Waits for the learner's next line, after putting all that is written on the screen. Answers
+// the interruptions that come before the read or during it: an end ends the wait, whatever was
+// read; the suspend key gives the console its own colours back and stops the drill; and when the
+// drill goes on without a line, `prompt` shows the waiting prompt again on a new line. Returns
+// ALL_ANSWERED with the line, or why there is none. Once a write has failed, nothing more is
+// read.
+Ending wait_for_line(Run& run, LineValue& line, const std::function<void()>& prompt) {
+  Console& console = run.io.console;
+  for (;;) {
+    console.flush_before_input();
+    if (console.output_lost()) return Ending::OUTPUT_LOST;
+    Interrupt interrupt = run.io.take_interrupt();
+    line = {LineStatus::FAILED, 0, -1, EINTR};
+    if (interrupt == Interrupt::NONE) {
+      line = run.reader.read();
+      interrupt = run.io.take_interrupt();
+    }
+    if (interrupt == Interrupt::END) return Ending::INTERRUPTED;
+    if (interrupt == Interrupt::SUSPEND) {
+      console.set_colour(Colour::OWN);
+      console.flush();
+      run.io.suspend();
+    }
+    if (line.status == LineStatus::LINE) return Ending::ALL_ANSWERED;
+    if (interrupt != Interrupt::NONE) {
+      console.print_text(LINE_END);
+      prompt();
+      continue;
+    }
+    if (line.status == LineStatus::END_OF_INPUT) return Ending::END_OF_INPUT;
+    if (line.error == EINTR) continue;  // a signal that asks nothing of the drill
+    run.read_error = line.error;
+    return Ending::READ_FAILED;
+  }
+}
+
+// Shows the category menu until a line reads as a mask 1..63, which goes to `mask`. Returns
+// ALL_ANSWERED then, or why the menu ended without a mask, after ending its prompt line.
+Ending choose_categories(Run& run, int& mask) {
+  Console& console = run.io.console;
+  for (;;) {
+    for (std::size_t word = MENU_TITLE; word <= MENU_PROMPT; ++word) console.print_text(word);
+    LineValue line;
+    const Ending ending = wait_for_line(run, line, [&console] { console.print_text(MENU_PROMPT); });
+    if (ending != Ending::ALL_ANSWERED) {
+      console.print_text(LINE_END);
+      return ending;
+    }
+    mask = line.joined >= 0 ? line.joined : line.value;
+    if (mask > 0 && mask <= ALL_CATEGORIES) return Ending::ALL_ANSWERED;
+    console.print_text(MENU_OUT_OF_RANGE);
+    console.print_number(MENU_LIMIT, ALL_CATEGORIES);
+  }
+}
+
+// Writes `question` in its colour, leaving the line open for the answer.
+void print_question(Console& console, const Question& question) {
+  console.set_colour(Colour::QUESTION);
+  console.print_number(question_format(question.category), question.first, question.second);
+}
 
 // Writes the verdict on one answer and the seconds it took, leaving the colour at DIM.
 void print_verdict(Console& console, bool right, std::int32_t answer, std::int32_t seconds) {
@@ -37,32 +123,25 @@ void print_verdict(Console& console, bool right, std::int32_t answer, std::int32
   console.print_text(SECONDS_TAKEN);
 }
 
-// Puts all that is written on the screen, then waits for the learner's next line. Once a write
-// to the output has failed, reads nothing more and returns no line, as at the end of input.
-LineValue wait_for_line(const DrillIo& io) {
-  io.console.flush_before_input();
-  if (io.console.output_lost()) return {false, 0};
-  return read_line_value(io.input);
-}
-
-// Asks the questions of `mask` until MAX_QUESTIONS answers or the end of input.
-// Returns true when all answers were given.
-bool ask_questions(const DrillIo& io, int mask, Tally& tally) {
-  Console& console = io.console;
+// Asks the questions of `mask` until MAX_QUESTIONS answers, or until the drill ends early; then
+// it ends the waiting question's line and reports the answers that no report has covered.
+Ending ask_questions(Run& run, int mask) {
+  Console& console = run.io.console;
+  Tally& tally = run.tally;
   for (;;) {
-    const Question question = make_question(mask, io.random);
-    console.set_colour(Colour::QUESTION);
-    console.print_number(question_format(question.category), question.first, question.second);
-    const std::int64_t t0 = io.seconds();
-    const LineValue line = wait_for_line(io);
-    const std::int64_t t1 = io.seconds();
+    const Question question = make_question(mask, run.io.random);
+    print_question(console, question);
+    const std::int64_t t0 = run.io.seconds();
+    LineValue line;
+    const Ending ending =
+        wait_for_line(run, line, [&console, &question] { print_question(console, question); });
+    const std::int64_t t1 = run.io.seconds();
 
-    if (!line.read) {
-      // The end of input: end the waiting question's line, and report what no report covered.
+    if (ending != Ending::ALL_ANSWERED) {
       console.set_colour(Colour::DIM);
       console.print_text(LINE_END);
       if ((tally.correct + tally.wrong) % REPORT_EVERY != 0) print_report(console, tally);
-      return false;
+      return ending;
     }
 
     const auto seconds = static_cast<std::int32_t>(t1 - t0);
@@ -72,37 +151,51 @@ bool ask_questions(const DrillIo& io, int mask, Tally& tally) {
 
     const std::int32_t answered = tally.correct + tally.wrong;
     if (answered % REPORT_EVERY == 0 || answered == MAX_QUESTIONS) print_report(console, tally);
-    if (answered == MAX_QUESTIONS) return true;
+    if (answered == MAX_QUESTIONS) return Ending::ALL_ANSWERED;
   }
+}
+
+// Shows the closing line and waits for one line of input.
+Ending wait_at_closing_line(Run& run) {
+  Console& console = run.io.console;
+  console.print_text(CLOSING);
+  LineValue line;
+  return wait_for_line(run, line, [&console] { console.print_text(CLOSING); });
 }
 
 }  // namespace
 
-int choose_categories(const DrillIo& io) {
-  for (;;) {
-    for (std::size_t word = MENU_TITLE; word <= MENU_PROMPT; ++word) io.console.print_text(word);
-    const LineValue line = wait_for_line(io);
-    if (!line.read) {
-      io.console.print_text(LINE_END);
-      return 0;
-    }
-    if (line.value > 0 && line.value <= ALL_CATEGORIES) return line.value;
-    io.console.print_text(MENU_OUT_OF_RANGE);
-    io.console.print_number(MENU_LIMIT, ALL_CATEGORIES);
-  }
-}
-
 int run_drill(const DrillIo& io, Tally& tally) {
-  const int mask = choose_categories(io);
-  if (mask != 0) {
+  Run run{io, tally, LineReader(io.input)};
+  int mask = 0;
+  Ending ending = choose_categories(run, mask);
+  if (ending == Ending::ALL_ANSWERED) {
     io.seed_random();
-    if (ask_questions(io, mask, tally)) {
-      io.console.print_text(CLOSING);
-      io.console.flush_before_input();
-      if (!io.console.output_lost()) std::getc(io.input);
+    ending = ask_questions(run, mask);
+    if (ending == Ending::ALL_ANSWERED) {
+      const Ending closed = wait_at_closing_line(run);
+      if (closed != Ending::END_OF_INPUT) ending = closed;
     }
   }
-  // Everything is passed on before the status is decided, so a failure of the last block counts.
+  // In a window of its own, which closes with the drill, the last report stays on the screen
+  // until the learner has read it.
+  if (io.own_window && ending != Ending::ALL_ANSWERED && ending != Ending::OUTPUT_LOST) {
+    io.console.print_text(CLOSING);
+    io.console.flush();
+    std::clearerr(io.input);
+    LineReader(io.input).read();
+  }
+  io.console.set_colour(Colour::OWN);
   io.console.flush();
-  return io.console.output_lost() ? STATUS_OUTPUT_LOST : 0;
+
+  if (io.console.output_lost()) {
+    std::fprintf(io.errors, "schet: standard output: %s\n",
+                 std::strerror(io.console.output_error()));
+  }
+  if (ending == Ending::READ_FAILED) {
+    std::fprintf(io.errors, "schet: standard input: %s\n", std::strerror(run.read_error));
+  }
+  if (ending == Ending::INTERRUPTED) return STATUS_INTERRUPTED;
+  if (ending == Ending::READ_FAILED || io.console.output_lost()) return STATUS_FAILED;
+  return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -16,38 +17,93 @@ namespace {
 const std::string MENU(EXPECTED_MENU);
 const std::string MENU_ERROR(EXPECTED_MENU_ERROR);
 
+// How a drill in memory goes, besides its input and draws.
+struct Setting {
+  // The clock moves by the next of these at every reading, and by 0 when they run out.
+  std::vector<std::int64_t> ticks = {};
+  ColourMode colours = ColourMode::NONE;
+  // What the drill's take_interrupt gives, one at each call once the input has been read to its
+  // end, as if the keys came while the drill waited for more; NONE before and after.
+  std::vector<Interrupt> interrupts = {};
+  bool own_window = false;
+};
+
 // One drill run in memory.
 struct DrillRun {
   std::string output;
+  std::string errors;
   int status = -1;
   int seeded = 0;
+  int suspended = 0;
   Tally tally;
 };
 
-// Runs a drill on `input`, drawing from `random`, with a clock that moves by the next of `ticks`
-// at every reading (0 when they run out), and colours as ANSI terminals take them when asked.
-DrillRun run_in_memory(const std::string& input, RandomSource& random,
-                       std::vector<std::int64_t> ticks = {},
-                       ColourMode colours = ColourMode::NONE) {
+// Runs a drill on the stream `in`, drawing from `random`.
+DrillRun run_on(std::FILE* in, RandomSource& random, const Setting& setting = {}) {
   DrillRun run;
-  std::FILE* in = input_stream(input);
-  MemoryConsole out(WORDS, colours);
+  MemoryConsole out(WORDS, setting.colours);
+  std::FILE* errors = std::tmpfile();
   std::int64_t now = 1000;
   std::size_t next_tick = 0;
-  const DrillIo io{in, out.console, random, [&run] { ++run.seeded; },
-                   [&] {
-                     if (next_tick < ticks.size()) now += ticks[next_tick++];
-                     return now;
-                   }};
+  std::size_t next_interrupt = 0;
+  const DrillIo io{
+      .input = in,
+      .console = out.console,
+      .random = random,
+      .seed_random = [&run] { ++run.seeded; },
+      .seconds =
+          [&] {
+            if (next_tick < setting.ticks.size()) now += setting.ticks[next_tick++];
+            return now;
+          },
+      .errors = errors,
+      .take_interrupt =
+          [&] {
+            if (!std::feof(in) || next_interrupt == setting.interrupts.size()) {
+              return Interrupt::NONE;
+            }
+            return setting.interrupts[next_interrupt++];
+          },
+      .suspend = [&run] { ++run.suspended; },
+      .own_window = setting.own_window,
+  };
   run.status = run_drill(io, run.tally);
   run.output = out.written();
+  run.errors = stream_contents(errors);
+  std::fclose(errors);
+  return run;
+}
+
+DrillRun run_in_memory(const std::string& input, RandomSource& random,
+                       const Setting& setting = {}) {
+  std::FILE* in = input_stream(input);
+  DrillRun run = run_on(in, random, setting);
   std::fclose(in);
   return run;
 }
 
-DrillRun run_in_memory(const std::string& input, std::vector<int> draws) {
+DrillRun run_in_memory(const std::string& input, std::vector<int> draws,
+                       const Setting& setting = {}) {
   ScriptedDraws scripted(std::move(draws));
-  return run_in_memory(input, scripted);
+  return run_in_memory(input, scripted, setting);
+}
+
+// The colours as ANSI terminals take them, as the drill's transcripts show them.
+const std::string QUESTION_COLOUR(ansi_sequence(Colour::QUESTION));
+const std::string RIGHT_COLOUR(ansi_sequence(Colour::RIGHT));
+const std::string WRONG_COLOUR(ansi_sequence(Colour::WRONG));
+const std::string DIM_COLOUR(ansi_sequence(Colour::DIM));
+const std::string OWN_COLOUR(ansi_sequence(Colour::OWN));
+
+// A coloured transcript after the menu: 3 * 7 answered right, 3 * 4 answered 13 in 5 seconds,
+// and 3 * 1 waiting, taking 2 and 5 seconds; from the draws and the input of THREE_QUESTIONS.
+const std::vector<int> THREE_QUESTIONS = {5, 2, 6, 5, 2, 3, 5, 2, 0};
+std::string three_questions(int first_seconds, int second_seconds) {
+  return QUESTION_COLOUR + "3 * 7 = " + RIGHT_COLOUR + " правельно" + DIM_COLOUR + " (" +
+         std::to_string(first_seconds) + " секунд)\n" + QUESTION_COLOUR +
+         "3 * 4 = " + WRONG_COLOUR + " неправельно" + DIM_COLOUR + " (ответ 12)" + DIM_COLOUR +
+         " (" + std::to_string(second_seconds) + " секунд)\n" + QUESTION_COLOUR +
+         "3 * 1 = " + DIM_COLOUR + "\n";
 }
 
 TEST(ChooseCategories, ShowsTheWholeMenuAgainAfterEveryValueOutside1To63) {
@@ -61,17 +117,21 @@ TEST(ChooseCategories, ShowsTheWholeMenuAgainAfterEveryValueOutside1To63) {
   EXPECT_EQ(run.seeded, 1);
 }
 
-TEST(ChooseCategories, ReadsTheMaskFromTheStartOfTheLine) {
+TEST(ChooseCategories, ReadsTheMaskFromTheStartOfTheLineOrAsCodesJoinedByPlus) {
   struct Case {
     const char* line;
     std::vector<int> draws;  // a question that only that mask can ask
     const char* question;
   };
   const Case cases[] = {
-      {"4+8\n", {5, 0, 0}, " 10 + 10 = "},  // 4 alone
-      {"   63\n", {5, 0, 0}, " 1 / 1 = "}, {"63abc\n", {5, 0, 0}, " 1 / 1 = "},
+      {"   63\n", {5, 0, 0}, " 1 / 1 = "},
+      {"63abc\n", {5, 0, 0}, " 1 / 1 = "},
       {"+7\n", {1, 5, 0, 0}, " 2 - 1 = "},  // 4 misses, 2 hits
       {"1", {5, 0, 0}, " 1 + 1 = "},        // a last line with no line feed
+      // The menu's own example, 4+8: SUB_10_100 misses, ADD_10_100 hits.
+      {"4+8\n", {1, 5, 0, 0}, " 10 + 10 = "},
+      {" 1 + 32\n", {1, 5, 0, 0}, " 1 + 1 = "},  // DIVIDE misses, ADD_1_10 hits
+      {"4+4\n", {5, 0, 0}, " 10 + 10 = "},       // 4 alone
   };
   for (const Case& c : cases) {
     const DrillRun run = run_in_memory(c.line, c.draws);
@@ -92,14 +152,11 @@ TEST(ChooseCategories, EndsTheLineAndExitsAtTheEndOfInput) {
 
 TEST(RunDrill, JudgesTimesAndColoursEachAnswer) {
   // 3 * 7 answered right in 2 seconds, then 3 * 4 answered 13 in 5 seconds.
-  ScriptedDraws draws({5, 2, 6, 5, 2, 3, 5, 2, 0});
-  const DrillRun run = run_in_memory("16\n21\n13\n", draws, {0, 2, 0, 5}, ColourMode::ANSI);
-  const std::string white = "\x1b[0;97;40m", green = "\x1b[0;92;40m", red = "\x1b[0;91;40m",
-                    grey = "\x1b[0;90;40m";
-  EXPECT_EQ(run.output, console_text(MENU + white + "3 * 7 = " + green + " правельно" + grey +
-                                     " (2 секунд)\n" + white + "3 * 4 = " + red + " неправельно" +
-                                     grey + " (ответ 12)" + grey + " (5 секунд)\n" + white +
-                                     "3 * 1 = " + grey + "\n" + expected_report(1, 1, 50, 7, 3)));
+  const DrillRun run = run_in_memory("16\n21\n13\n", THREE_QUESTIONS,
+                                     {.ticks = {0, 2, 0, 5}, .colours = ColourMode::ANSI});
+  // The menu in the console's own colours, and the console's own colours given back last.
+  EXPECT_EQ(run.output, console_text(MENU + three_questions(2, 5) +
+                                     expected_report(1, 1, 50, 7, 3) + OWN_COLOUR));
   EXPECT_EQ(run.tally.correct, 1);
   EXPECT_EQ(run.tally.wrong, 1);
   EXPECT_EQ(run.tally.total_seconds, 7);
@@ -149,11 +206,11 @@ std::vector<std::string> reports_in(const std::string& output) {
 TEST(RunDrill, ReportsAfterEveryTenthAnswerAndTheLastThenCloses) {
   constexpr std::uint32_t SEED = 7;
   auto right = [](int i) { return i % 3 != 0; };
-  std::vector<std::int64_t> ticks;  // answer i takes i % 4 seconds
+  std::vector<std::int64_t> ticks = {};  // answer i takes i % 4 seconds
   for (int i = 0; i < MAX_QUESTIONS; ++i) ticks.insert(ticks.end(), {0, i % 4});
   Random random = seeded(SEED);
   const DrillRun run =
-      run_in_memory(answers_for(63, SEED, MAX_QUESTIONS, right) + "\n", random, ticks);
+      run_in_memory(answers_for(63, SEED, MAX_QUESTIONS, right) + "\n", random, {.ticks = ticks});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.tally.correct + run.tally.wrong, MAX_QUESTIONS);
   EXPECT_EQ(run.tally.wrong, 21845);
@@ -213,15 +270,90 @@ TEST(RunDrill, StopsReadingSoonOnceTheOutputFails) {
     ASSERT_NE(out.stream, nullptr);
     Console console({out.stream, false, ColourMode::NONE, TEST_CHARSET}, WORDS);
     std::FILE* in = input_stream(input);
-    int seeded = 0;
+    std::FILE* errors = std::tmpfile();
     Random random;
-    const DrillIo io{in, console, random, [&seeded] { ++seeded; }, [] { return std::int64_t{0}; }};
+    const DrillIo io{.input = in,
+                     .console = console,
+                     .random = random,
+                     .seed_random = [] {},
+                     .seconds = [] { return std::int64_t{0}; },
+                     .errors = errors};
     Tally tally;
-    EXPECT_EQ(run_drill(io, tally), STATUS_OUTPUT_LOST) << input.size();
+    EXPECT_EQ(run_drill(io, tally), STATUS_FAILED) << input.size();
     EXPECT_LT(std::ftell(in), 1000) << input.size();
     EXPECT_LT(tally.correct + tally.wrong, 200) << input.size();
+    // One line, with the cause as the C library words it.
+    ASSERT_NE(console.output_error(), 0);
+    EXPECT_EQ(
+        stream_contents(errors),
+        "schet: standard output: " + std::string(std::strerror(console.output_error())) + "\n");
+    std::fclose(errors);
     std::fclose(in);
   }
+}
+
+#ifndef _WIN32
+TEST(RunDrill, EndsOnAFailedReadAsAtTheEndOfInputAndSaysWhy) {
+  // A stream open for writing only: every read fails. (Windows' C runtime takes such a read for
+  // the end of input.)
+  UnwritableStream unreadable;
+  std::FILE* in = std::fopen(unreadable.path.string().c_str(), "wb");
+  ASSERT_NE(in, nullptr);
+  ScriptedDraws draws({});
+  const DrillRun run = run_on(in, draws);
+  std::fclose(in);
+  EXPECT_EQ(run.status, STATUS_FAILED);
+  EXPECT_EQ(run.output, console_text(MENU + "\n"));
+  EXPECT_EQ(run.errors.rfind("schet: standard input: ", 0), 0u) << run.errors;
+  EXPECT_EQ(run.errors.find('\n'), run.errors.size() - 1) << "one line: " << run.errors;
+}
+#endif
+
+TEST(RunDrill, EndsAtAnInterruptionWithTheReportAndTheConsolesOwnColours) {
+  // A read that an interruption falls in gives no line, as at the end of input.
+  struct Case {
+    const char* input;
+    std::string after_menu;  // what the drill writes after the menu
+  };
+  const Case cases[] = {
+      // In the menu: its prompt line is ended.
+      {"", "\n"},
+      // At a question: its line is ended, and the answers that no report has covered are
+      // reported, as at the end of input.
+      {"16\n21\n13\n", three_questions(0, 0) + expected_report(1, 1, 50, 0, 0) + OWN_COLOUR},
+  };
+  for (const Case& c : cases) {
+    const DrillRun run = run_in_memory(
+        c.input, THREE_QUESTIONS, {.colours = ColourMode::ANSI, .interrupts = {Interrupt::END}});
+    EXPECT_EQ(run.status, STATUS_INTERRUPTED);
+    EXPECT_EQ(run.output, console_text(MENU + c.after_menu));
+    EXPECT_EQ(run.errors, "");
+  }
+}
+
+TEST(RunDrill, GivesTheColoursBackBeforeSuspendingAndAsksAgainWhenResumed) {
+  // The suspend key while the question waits, then the end of input.
+  const DrillRun run = run_in_memory(
+      "16\n", {5, 2, 6}, {.colours = ColourMode::ANSI, .interrupts = {Interrupt::SUSPEND}});
+  EXPECT_EQ(run.suspended, 1);
+  EXPECT_EQ(run.output,
+            console_text(MENU + QUESTION_COLOUR + "3 * 7 = " + OWN_COLOUR + "\n" + QUESTION_COLOUR +
+                         "3 * 7 = " + DIM_COLOUR + "\n" + OWN_COLOUR));
+  EXPECT_EQ(run.status, 0);
+
+  // Going on after a stop that the drill did not see coming, in the menu.
+  const DrillRun menu = run_in_memory("", {}, {.interrupts = {Interrupt::RESUME}});
+  EXPECT_EQ(menu.suspended, 0);
+  EXPECT_EQ(menu.output, console_text(MENU + "\nВыберите сложность : \n"));
+}
+
+TEST(RunDrill, InAWindowOfItsOwnWaitsForALineAfterAnEarlyEnd) {
+  // The input ends after one answer: the report, then the closing line.
+  const DrillRun run = run_in_memory("16\n21\n", {5, 2, 6, 5, 2, 3}, {.own_window = true});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.output,
+            console_text(MENU + "3 * 7 = " + expected_verdict(true, 21, 0) + "3 * 4 = \n" +
+                         expected_report(1, 0, 100, 0, 0) + std::string(EXPECTED_CLOSING)));
 }
 
 }  // namespace

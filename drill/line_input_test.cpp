@@ -2,10 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "tests/test_support.h"
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -60,23 +67,91 @@ TEST(ParseNumber, ReadsTheStartOfALineAsAtolWould) {
   }
 }
 
-TEST(ReadLineValue, ReadsOneWholeLineAtATime) {
-  const std::string long_line = "12" + std::string(1 << 20, 'x') + "34";
-  std::FILE* in = input_stream("5\n\n -3 x\r\n" + long_line + "\n7\r\n9");
-  const std::vector<LineValue> expected = {{true, 5}, {true, 0}, {true, -3}, {true, 12},
-                                           {true, 7}, {true, 9}, {false, 0}, {false, 0}};
-  for (const LineValue& e : expected) {
-    const LineValue got = read_line_value(in);
-    EXPECT_EQ(got.read, e.read);
-    EXPECT_EQ(got.value, e.value);
-  }
+// Returns what the lines of `text` read as, as (status, value, joined) in turn, up to and
+// including the first that is no line.
+std::vector<LineValue> lines_of(const std::string& text) {
+  std::FILE* in = input_stream(text);
+  LineReader reader(in);
+  std::vector<LineValue> lines;
+  do {
+    lines.push_back(reader.read());
+  } while (lines.back().status == LineStatus::LINE);
   std::fclose(in);
+  return lines;
 }
 
-TEST(ReadLineValue, FindsNoLineInEmptyInput) {
-  std::FILE* in = input_stream("");
-  EXPECT_FALSE(read_line_value(in).read);
+TEST(LineReader, ReadsOneWholeLineAtATime) {
+  const std::string long_line = "12" + std::string(1 << 20, 'x') + "34";
+  const std::vector<LineValue> lines = lines_of("5\n\n -3 x\r\n" + long_line + "\n7\r\n9");
+  const std::int32_t values[] = {5, 0, -3, 12, 7, 9};
+  ASSERT_EQ(lines.size(), std::size(values) + 1);
+  for (std::size_t i = 0; i < std::size(values); ++i) {
+    EXPECT_EQ(lines[i].status, LineStatus::LINE);
+    EXPECT_EQ(lines[i].value, values[i]);
+  }
+  EXPECT_EQ(lines.back().status, LineStatus::END_OF_INPUT);
+  EXPECT_EQ(lines_of("")[0].status, LineStatus::END_OF_INPUT);
+}
+
+TEST(LineReader, JoinsNumbersWithPlusSigns) {
+  struct Case {
+    std::string line;
+    std::int32_t joined;  // -1: not numbers joined by "+"
+    std::int32_t value;
+  };
+  const Case cases[] = {
+      {"4+8", 12, 4},
+      {"16+32", 48, 16},
+      {" 1 + 32", 33, 1},
+      {"1+2+4+8+16+32", 63, 1},
+      {"\t4 +8 \r", 12, 4},
+      {"4+4", 4, 4},  // a code repeated counts once
+      {"3+5", 7, 3},  // the codes of 3 and of 5 together
+      {"64+1", 65, 64},
+      {"99999999999+1", 65, 2147483647},
+      // Every other line is one number, as atol reads it.
+      {"4", -1, 4},
+      {"+4", -1, 4},
+      {"4+", -1, 4},
+      {"4 + ", -1, 4},
+      {"+4+8", -1, 4},
+      {"4++8", -1, 4},
+      {"4+-8", -1, 4},
+      {"-4+8", -1, -4},
+      {"4 8", -1, 4},
+      {"4+8 apples", -1, 4},
+      {"4+8=12", -1, 4},
+      {"", -1, 0},
+  };
+  for (const Case& c : cases) {
+    const LineValue line = lines_of(c.line + "\n")[0];
+    EXPECT_EQ(line.joined, c.joined) << '"' << c.line << '"';
+    EXPECT_EQ(line.value, c.value) << '"' << c.line << '"';
+  }
+}
+
+#ifndef _WIN32
+TEST(LineReader, GoesOnWithTheSameLineAfterAFailedRead) {
+  // A pipe that has nothing more yet, read without waiting: the read fails with EAGAIN halfway
+  // through a line, and the rest of the line comes later.
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  fcntl(ends[0], F_SETFL, O_NONBLOCK);
+  std::FILE* in = fdopen(ends[0], "r");
+  LineReader reader(in);
+  ASSERT_EQ(write(ends[1], "1", 1), 1);
+  LineValue line = reader.read();
+  EXPECT_EQ(line.status, LineStatus::FAILED);
+  EXPECT_EQ(line.error, EAGAIN);
+  ASSERT_EQ(write(ends[1], "2+4\n", 4), 4);
+  close(ends[1]);
+  line = reader.read();
+  EXPECT_EQ(line.status, LineStatus::LINE);
+  EXPECT_EQ(line.value, 12);
+  EXPECT_EQ(line.joined, 12 | 4);
+  EXPECT_EQ(reader.read().status, LineStatus::END_OF_INPUT);
   std::fclose(in);
 }
+#endif
 
 }  // namespace

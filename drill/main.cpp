@@ -10,14 +10,21 @@
 int main() {
   set_up_standard_streams();
   Console console(console_target(stdout), WORDS);
+  catch_interrupts();
   Random random;
   const DrillIo io{
-      stdin,
-      console,
-      random,
-      [&random] { random.seed(static_cast<std::uint32_t>(std::time(nullptr))); },
-      monotonic_seconds,
+      .input = stdin,
+      .console = console,
+      .random = random,
+      .seed_random = [&random] { random.seed(static_cast<std::uint32_t>(std::time(nullptr))); },
+      .seconds = monotonic_seconds,
+      .errors = stderr,
+      .take_interrupt = take_interrupt,
+      .suspend = suspend_program,
+      .own_window = has_own_window(),
   };
   Tally tally;
-  return run_drill(io, tally);
+  const int status = run_drill(io, tally);
+  if (status == STATUS_INTERRUPTED) end_by_interrupt();
+  return status;
 }

@@ -12,7 +12,7 @@
 // is of a chosen category and every verdict is right against the question shown; each report
 // agrees with the verdicts and seconds before it; the tally adds up to the verdicts; the end of
 // input ends the run with status 0. Once a write has failed, no more input is read and the status
-// is STATUS_OUTPUT_LOST; what was written up to the failure must still read correctly.
+// is STATUS_FAILED; what was written up to the failure must still read correctly.
 //
 // Inputs are short, so the 65535th answer and the closing line, which the checks know, are in
 // practice left to the end-to-end tests.
@@ -182,7 +182,9 @@ void check_transcript(Reader& reader, const std::vector<std::string_view>& lines
       require(tally.correct + tally.wrong == 0, "answers were counted in the menu");
       return;
     }
-    const std::int32_t value = reference_number(lines[line++]);
+    const std::int32_t joined = reference_joined(lines[line]);
+    const std::int32_t value = joined >= 0 ? joined : reference_number(lines[line]);
+    ++line;
     if (value >= 1 && value <= ALL_CATEGORIES) {
       mask = value;
       break;
@@ -261,25 +263,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   char buffer[512];
   std::setvbuf(out, buffer, _IOFBF, sizeof buffer);
 
+  // Lines on failed writes go nowhere.
+  static std::FILE* const errors = std::fopen("/dev/null", "w");
   tally = Tally{};
   clock_readings.clear();
   int seeded = 0;
   int status = 0;
   {
     Console console({out, false, ColourMode::NONE, "UTF-8"}, WORDS);
-    const DrillIo io{in, console, draws, [&seeded] { ++seeded; },
-                     [&clock, &now] {
-                       now += clock.next_draw() % 13 - 3;
-                       clock_readings.push_back(now);
-                       return now;
-                     }};
+    const DrillIo io{.input = in,
+                     .console = console,
+                     .random = draws,
+                     .seed_random = [&seeded] { ++seeded; },
+                     .seconds =
+                         [&clock, &now] {
+                           now += clock.next_draw() % 13 - 3;
+                           clock_readings.push_back(now);
+                           return now;
+                         },
+                     .errors = errors};
     status = run_drill(io, tally);
   }
   std::fclose(out);
 
   const bool failed = sink.input_at_failure >= 0;
   if (failed) {
-    require(status == STATUS_OUTPUT_LOST, "a failed output did not give its status");
+    require(status == STATUS_FAILED, "a failed output did not give its status");
     require(std::ftell(in) == sink.input_at_failure, "input was read after the output failed");
   } else {
     require(status == 0, "a run with all its output written did not end with 0");

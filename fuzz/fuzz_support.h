@@ -2,6 +2,7 @@
 // the check that ends a run with a report when something that must hold does not.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -30,6 +31,31 @@ inline std::int32_t reference_number(std::string_view line) {
     return std::numeric_limits<std::int32_t>::min();
   }
   return static_cast<std::int32_t>(value);
+}
+
+// Returns the union of the numbers of `line` when it is two or more of them, each of digits
+// alone, joined by "+" with white space around them allowed, each held to 64; else -1.
+inline std::int32_t reference_joined(std::string_view line) {
+  std::int32_t joined = 0;
+  int numbers = 0;
+  for (;;) {
+    const std::size_t plus = line.find('+');
+    std::string_view number = line.substr(0, plus);
+    const auto is_space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    while (!number.empty() && is_space(number.front())) number.remove_prefix(1);
+    while (!number.empty() && is_space(number.back())) number.remove_suffix(1);
+    if (number.empty() ||
+        !std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+      return -1;
+    }
+    std::int32_t value = 0;
+    for (const char digit : number) value = std::min(value * 10 + (digit - '0'), 64);
+    joined |= value;
+    ++numbers;
+    if (plus == std::string_view::npos) break;
+    line.remove_prefix(plus + 1);
+  }
+  return numbers >= 2 ? joined : -1;
 }
 
 // Returns the lines of `text` without their line feeds; a last line without one counts when it

@@ -179,7 +179,8 @@ class ClosedOutput(unittest.TestCase):
 
     def run_until_reader_leaves(self, first, line, ignore_sigpipe):
         """Starts the drill on an endless input, reads its first block of output and closes the
-        read end; returns the exit status and the number of lines written before the drill ended."""
+        read end; returns the exit status, the number of lines written before the drill ended and
+        its standard error."""
         def ignore():
             signal.signal(signal.SIGPIPE, signal.SIG_IGN)
 
@@ -205,24 +206,61 @@ class ClosedOutput(unittest.TestCase):
                 pass
             err = proc.stderr.read()
             proc.stderr.close()
-        self.assertEqual(err, b"")
-        return status, written[0]
+        return status, written[0], err
 
     def test_with_sigpipe_at_its_default_the_drill_dies_at_the_next_write(self):
         for phase, first in (("menu", b""), ("drill", b"2\n")):
             with self.subTest(phase):
-                status, _ = self.run_until_reader_leaves(first, b"0\n", ignore_sigpipe=False)
-                self.assertEqual(status, -signal.SIGPIPE)
+                status, _, err = self.run_until_reader_leaves(first, b"0\n",
+                                                              ignore_sigpipe=False)
+                self.assertEqual((status, err), (-signal.SIGPIPE, b""))
 
     def test_with_sigpipe_ignored_the_drill_stops_reading_and_exits_1(self):
         # In the menu an endless input would keep it going for ever; in the drill it would judge
         # all 65535 answers unseen. Lines of 100 bytes keep the pipe's own buffer to a few hundred.
         for phase, first in (("menu", b""), ("drill", b"2\n")):
             with self.subTest(phase):
-                status, written = self.run_until_reader_leaves(first, b"0" * 99 + b"\n",
-                                                                  ignore_sigpipe=True)
-                self.assertEqual(status, 1)
+                status, written, err = self.run_until_reader_leaves(first, b"0" * 99 + b"\n",
+                                                                       ignore_sigpipe=True)
+                self.assertEqual((status, err), (1, b"schet: standard output: Broken pipe\n"))
                 self.assertLess(written, 20000)
+
+
+class ReadErrors(unittest.TestCase):
+    """Input that cannot be read is no end of input: the drill ends as at the end of input and
+    says why, with status 1."""
+
+    def test_a_directory_a_closed_input_and_a_pipe_that_has_nothing_yet(self):
+        directory = os.open(os.path.dirname(os.path.abspath(__file__)), os.O_RDONLY)
+        self.addCleanup(os.close, directory)
+        empty, writer = os.pipe()  # the writer stays open: the pipe has not ended
+        self.addCleanup(os.close, empty)
+        self.addCleanup(os.close, writer)
+        os.set_blocking(empty, False)
+        cases = [
+            ("a directory", dict(stdin=directory), "Is a directory"),
+            ("a closed input", dict(stdin=b"", before=lambda: os.close(0)), "Bad file descriptor"),
+            ("a pipe read without waiting", dict(stdin=empty), "Resource temporarily unavailable"),
+        ]
+        for name, how, cause in cases:
+            with self.subTest(name):
+                out, err, status = run_pipe(**how)
+                self.assertEqual((out.decode(), err.decode(), status),
+                                 (MENU + "\n", f"schet: standard input: {cause}\n", 1))
+
+    def test_in_the_drill_the_answers_given_are_reported(self):
+        # The answers come, then the read fails: the pipe is left open and empty.
+        reader, writer = os.pipe()
+        self.addCleanup(os.close, reader)
+        self.addCleanup(os.close, writer)
+        os.write(writer, b"2\n" + b"5\n" * 13)
+        os.set_blocking(reader, False)
+        out, err, status = run_pipe(reader)
+        self.assertEqual(status, 1)
+        self.assertEqual(err, b"schet: standard input: Resource temporarily unavailable\n")
+        text = out.decode()
+        self.assertTrue(text.startswith(MENU))
+        assert_every_line_judged(text[len(MENU):], [5] * 13)
 
 
 class ClosedTerminal(unittest.TestCase):

@@ -54,12 +54,15 @@ class Menu(unittest.TestCase):
         self.assertEqual(out.decode(), MENU + (MENU_ERROR + MENU) * len(bad) + "\n")
         self.assertEqual(status, 0)
 
-    def test_a_valid_mask_is_read_from_the_start_of_the_line(self):
+    def test_a_valid_mask_is_read_from_the_start_of_the_line_or_as_codes_joined_by_plus(self):
         # What each line selects shows in the questions: the signs asked, and for sums whether
-        # their numbers are small (1..9) or two-digit (10..98).
-        cases = {"4+8": {"+10"}, "12": {"+10", "-"}, "   63": {"+1", "+10", "-", "*", "/"},
-                 "63abc": {"+1", "+10", "-", "*", "/"}, "+7": {"+1", "+10", "-"}, "1": {"+1"},
-                 "32\r": {"/"}}
+        # their numbers are small (1..9) or two-digit (10..98). Codes joined by "+" select them
+        # all, as the menu's own example "4+8" says; a line of any other form is read as atol
+        # reads it.
+        cases = {"4+8": {"+10", "-"}, "16+32": {"*", "/"}, " 1 + 32": {"+1", "/"},
+                 "4+4": {"+10"}, "4+8 and more": {"+10"}, "12": {"+10", "-"},
+                 "   63": {"+1", "+10", "-", "*", "/"}, "63abc": {"+1", "+10", "-", "*", "/"},
+                 "+7": {"+1", "+10", "-"}, "1": {"+1"}, "32\r": {"/"}}
         for line, wanted in cases.items():
             with self.subTest(line=line):
                 out, _, status = run_pipe(line + "\n" + "0\n" * 400)

@@ -72,13 +72,16 @@ def environment(**overrides):
 Run = collections.namedtuple("Run", "out err status")
 
 
-def run_pipe(stdin, command=None, timeout=60, stdout=subprocess.PIPE, **env):
+def run_pipe(stdin, command=None, timeout=60, stdout=subprocess.PIPE, before=None, **env):
     """Runs the drill, or `command` (the drill under an emulator or a checker), with `stdin` (str
-    or bytes) on a pipe, and standard output on a pipe or on `stdout`; returns a Run."""
+    or bytes) on a pipe, or on `stdin` itself when it is a file descriptor, and standard output
+    on a pipe or on `stdout`; `before` runs in the drill's process before it starts. Returns a
+    Run."""
     if isinstance(stdin, str):
         stdin = stdin.encode()
-    done = subprocess.run(command or [SCHET], input=stdin, stdout=stdout, stderr=subprocess.PIPE,
-                          env=environment(**env), timeout=timeout)
+    given = {"stdin": stdin} if isinstance(stdin, int) else {"input": stdin}
+    done = subprocess.run(command or [SCHET], stdout=stdout, stderr=subprocess.PIPE,
+                          env=environment(**env), timeout=timeout, preexec_fn=before, **given)
     return Run(done.stdout, done.stderr, done.returncode)
 
 
@@ -121,11 +124,12 @@ def answer(first, sign, second):
 class Terminal:
     """The drill on a pseudo-terminal, as a learner at a keyboard sees it."""
 
-    def __init__(self, command=None, stderr=None, ignored_signals=(), view=None, **env):
-        """`command` runs the drill some other way, e.g. under an emulator; `stderr`, a file
-        descriptor, takes the standard error instead of the terminal; `ignored_signals` are
-        ignored in the drill's process; `view` turns the bytes written into what is looked for
-        (the screen as it is by default)."""
+    def __init__(self, command=None, stdin=None, stderr=None, ignored_signals=(), view=None,
+                 **env):
+        """`command` runs the drill some other way, e.g. under an emulator or a shell; `stdin`
+        and `stderr`, file descriptors, take the standard input or error instead of the terminal;
+        `ignored_signals` are ignored in the drill's process; `view` turns the bytes written into
+        what is looked for (the screen as it is by default)."""
         env.setdefault("TERM", "xterm-256color")
         command = command or [SCHET]
         self.view = view or (lambda raw: raw)
@@ -134,6 +138,8 @@ class Terminal:
             try:
                 for number in ignored_signals:
                     signal.signal(number, signal.SIG_IGN)
+                if stdin is not None:
+                    os.dup2(stdin, 0)
                 if stderr is not None:
                     os.dup2(stderr, 2)
                 os.execvpe(command[0], command, environment(**env))
@@ -198,6 +204,36 @@ class Terminal:
             os.kill(self.pid, signal.SIGKILL)
             os.waitpid(self.pid, 0)
             os.close(self.fd)
+
+
+# A Select Graphic Rendition sequence: the colours and boldness of what follows.
+SGR = re.compile(rb"\x1b\[([0-9;:]*)m")
+
+
+def colours_after(raw):
+    """Follows the SGR sequences in `raw`, the bytes a terminal was given, and returns the
+    parameters in force at the end that are not the terminal's own (bold or a foreground colour,
+    say; an empty list for none) and the background parameters that were ever given."""
+    in_force, backgrounds = {}, []
+    for sequence in SGR.finditer(raw):
+        params = [int(p) if p else 0 for p in sequence.group(1).replace(b":", b";").split(b";")]
+        i = 0
+        while i < len(params):
+            p = params[i]
+            taken = params[i:i + (3 if p in (38, 48) and params[i + 1:i + 2] == [5] else
+                                  5 if p in (38, 48) else 1)]
+            i += len(taken)
+            if p == 0:
+                in_force.clear()
+            elif p in (22, 39):
+                in_force.pop("bold" if p == 22 else "foreground", None)
+            elif 30 <= p <= 38 or 90 <= p <= 97:
+                in_force["foreground"] = taken
+            elif 40 <= p <= 49 or 100 <= p <= 107:
+                backgrounds.append(taken)
+            else:
+                in_force["bold" if p == 1 else p] = taken
+    return [value for _, value in sorted(in_force.items(), key=str)], backgrounds
 
 
 # Inputs of a drill that the end of input ends: answers given, and the answer lines after the

@@ -55,7 +55,7 @@ class Memcheck(unittest.TestCase):
         # Standard output open for reading only: the first write fails and the drill stops.
         with open(SCHET, "rb") as read_only:
             _, err, status = memcheck(b"63\n" + b"5\n" * 1000, stdout=read_only)
-        self.assertEqual((status, err), (1, ""))
+        self.assertEqual((status, err), (1, "schet: standard output: Bad file descriptor\n"))
 
 
 if __name__ == "__main__":
