@@ -9,15 +9,19 @@ its own character set, UTF-8, converted from the console's code page 866.
 
 import os
 import re
+import tempfile
 import termios
 import time
 import unittest
 
-from schet_e2e import (ANSWER_WAS, MENU, MENU_ERROR, REPORT_PIECES, RIGHT, SECONDS_END, WINE_COMMAND,
-                       WINE_ENV, WRONG, Terminal)
+from schet_e2e import (ANSWER_WAS, CLOSING, MENU, MENU_ERROR, REPORT_PIECES, RIGHT, SECONDS_END,
+                       WINE_COMMAND, WINE_ENV, WRONG, Terminal)
 
-# The sequences that Wine's console writes for the four attributes 0x0F, 0x0A, 0x0C and 0x08.
-WHITE, GREEN, RED, GREY = b"\x1b[97m", b"\x1b[92m", b"\x1b[91m", b"\x1b[90m"
+# The sequences that Wine's console writes for the four attributes 0x0F, 0x0A, 0x0C and 0x08,
+# and for the console's own, 0x07.
+WHITE, GREEN, RED, GREY, OWN = b"\x1b[97m", b"\x1b[92m", b"\x1b[91m", b"\x1b[90m", b"\x1b[m"
+# What Wine's exit status keeps of STATUS_CONTROL_C_EXIT, 0xC000013A: its lowest byte.
+CONTROL_C_EXIT = 0x3A
 NL = b"\r\r\n"
 QUESTION = rb"(\d) \* (\d) = "
 
@@ -37,8 +41,11 @@ class Console(unittest.TestCase):
     def setUp(self):
         self.stderr = open(os.devnull, "wb")
         self.addCleanup(self.stderr.close)
-        self.term = Terminal(command=WINE_COMMAND, stderr=self.stderr.fileno(), view=screen,
-                             **WINE_ENV)
+
+    def start(self, command=WINE_COMMAND, **env):
+        """Starts `command` on Wine's console, on a terminal of its own."""
+        self.term = Terminal(command=command, stderr=self.stderr.fileno(), view=screen,
+                             **dict(WINE_ENV, **env))
         self.addCleanup(self.term.kill)
 
     def wait_for(self, pattern, start=0):
@@ -55,6 +62,7 @@ class Console(unittest.TestCase):
         self.term.type(text + "\r")
 
     def test_question_verdicts_and_the_rest_in_their_colours(self):
+        self.start()
         menu = drawn(MENU)
         self.wait_for(re.escape(menu))
         # The menu and its error line come in the console's own attribute: no colour at all.
@@ -80,7 +88,7 @@ class Console(unittest.TestCase):
             report = b""
             if number == 10:
                 # 5 right, 5 wrong, 50 %, and the seconds as they came.
-                report = rb"(-?\d+)".join([re.escape(drawn(REPORT_PIECES[0] + "5" + REPORT_PIECES[1] +
+                report = rb"-?\d+".join([re.escape(drawn(REPORT_PIECES[0] + "5" + REPORT_PIECES[1] +
                                                         "5" + REPORT_PIECES[2] + "50" +
                                                         REPORT_PIECES[3]))] +
                                           [re.escape(drawn(piece)) for piece in REPORT_PIECES[4:]])
@@ -88,9 +96,48 @@ class Console(unittest.TestCase):
                 re.escape(typed.encode() + NL + verdict) + rb" \(\d+" +
                 re.escape(drawn(SECONDS_END)) + report + re.escape(WHITE) + QUESTION, mark)
 
-        # Ctrl+C ends the drill at once.
+        # Ctrl+C ends the drill at once, after a report, as answer 11 is one that no report has
+        # covered.
+        # The drill has Wine's console to itself, as if started from the desktop: the closing
+        # line keeps its window open until Enter.
+        mark = len(screen(self.term.screen))
+        self.type_line(str(int(question.group(1)) * int(question.group(2))))
+        self.wait_for(re.escape(WHITE) + QUESTION, mark)
+        mark = len(screen(self.term.screen))
         self.term.type(b"\x03")
-        self.term.finish(timeout=20)
+        # The waiting question's line is ended; on Wine's console by the Enter that ends its read
+        # too, which leaves an empty line.
+        self.wait_for(b"(" + re.escape(NL) + b"){1,2}" + re.escape(GREY + drawn(
+            REPORT_PIECES[0] + "6" + REPORT_PIECES[1] + "5")) + b".*" + re.escape(drawn(CLOSING)),
+            mark)
+        self.type_line("")
+        self.assertEqual(self.term.finish(timeout=20), CONTROL_C_EXIT)
+        # The console's own attribute is the last thing drawn.
+        self.assertTrue(screen(self.term.screen).rstrip(b"\r\n").endswith(OWN),
+                        screen(self.term.screen)[-100:])
+
+    def test_the_words_in_cyrillic_on_a_console_whose_code_page_has_none(self):
+        # In an English locale Wine's console has the code page 437, without a Cyrillic letter;
+        # the drill writes to it in UTF-16.
+        self.start(LANG="en_US.UTF-8")
+        self.wait_for(re.escape(drawn(MENU)))
+        self.term.type(b"\x03")
+        self.wait_for(re.escape(drawn(CLOSING)))
+        self.type_line("")
+        self.assertEqual(self.term.finish(timeout=20), CONTROL_C_EXIT)
+
+    def test_the_console_gets_its_own_attribute_back(self):
+        # The probe sets white on blue, runs the drill on its console with the answers from a
+        # file, then once more until Ctrl+C, and reads the attribute back after each.
+        with tempfile.NamedTemporaryFile("wb", suffix=".txt", delete=False) as answers:
+            answers.write(b"63\r\n5\r\n7\r\n")
+        self.addCleanup(os.remove, answers.name)
+        self.start(command=WINE_COMMAND[:1] + [os.environ["CONSOLE_PROBE"], WINE_COMMAND[1],
+                                               answers.name])
+        self.assertEqual(self.term.finish(timeout=120), 0)
+        text = re.sub(rb"\x1b\[[0-9;]*m", b"", screen(self.term.screen)).decode()
+        self.assertIn("probe: from a file: status 0, attribute 0x1f", text)
+        self.assertIn("probe: Ctrl+C: status 0xc000013a, attribute 0x1f", text)
 
 
 if __name__ == "__main__":

@@ -57,6 +57,14 @@ class Drill(unittest.TestCase):
         # reported.
         check_ended_by_end_of_input(text, walk)
 
+    def test_ctrl_z_in_the_input_ends_it_as_in_any_text_file_of_windows(self):
+        out, _, status = run_wine_pipe("63\r\n5\r\n\x1a7\r\n8\r\n")
+        self.assertEqual(status, 0)
+        text = plain_text(self, out)
+        walk = follow_drill(text, len(MENU))
+        self.assertEqual(walk.right + walk.wrong, 1)
+        check_ended_by_end_of_input(text, walk)
+
     def test_end_of_input_ends_the_drill_as_on_linux(self):
         def run(data):
             out, _, status = run_wine_pipe(data)
