@@ -3,8 +3,9 @@
 
 The screen is text with SGR escape sequences (ESC [ ... m) for its colours. Each word is placed at
 its own column and stretched to exactly its width, so the grid stays true in whatever monospace
-font the viewer has. Colours are those of the Windows console's default scheme, the console the
-drill was first written for; the window is drawn black, as the drill's colours assume.
+font the viewer has. The sixteen colours are those of the Windows console's default scheme, the
+console the drill was first written for, and the window is drawn as a dark terminal; the colours
+of the 256-colour palette are drawn as xterm defines them.
 
 Usage: ansi_to_svg.py [--title TEXT] [--cursor COLUMN,ROW] < screen.ans > screen.svg
 """
@@ -21,6 +22,18 @@ PALETTE = [
 ]
 DEFAULT_FOREGROUND = PALETTE[7]
 DEFAULT_BACKGROUND = PALETTE[0]
+
+
+def colour_256(number):
+    """The colour `number` of the 256-colour palette: the sixteen, a 6x6x6 cube, 24 greys."""
+    if number < 16:
+        return PALETTE[number]
+    if number < 232:
+        levels = [0, 95, 135, 175, 215, 255]
+        red, green, blue = (number - 16) // 36, (number - 16) // 6 % 6, (number - 16) % 6
+        return f"#{levels[red]:02x}{levels[green]:02x}{levels[blue]:02x}"
+    grey = 8 + 10 * (number - 232)
+    return f"#{grey:02x}{grey:02x}{grey:02x}"
 
 CELL_WIDTH = 8.4
 CELL_HEIGHT = 18
@@ -68,18 +81,18 @@ class Style:
             elif code == 49:
                 self.background = DEFAULT_BACKGROUND
             elif code in (38, 48) and i + 1 < len(codes):
-                # 256-colour (5;n) and true-colour (2;r;g;b) forms: only the sixteen are drawn in
-                # their own colour, the rest are skipped over.
+                # 256-colour (5;n) and true-colour (2;r;g;b) forms.
+                colour = None
                 if codes[i + 1] == 5 and i + 2 < len(codes):
-                    if codes[i + 2] < 16:
-                        colour = PALETTE[codes[i + 2]]
-                        if code == 38:
-                            self.foreground = colour
-                        else:
-                            self.background = colour
+                    colour = colour_256(codes[i + 2])
                     i += 2
-                elif codes[i + 1] == 2:
+                elif codes[i + 1] == 2 and i + 4 < len(codes):
+                    colour = "#" + "".join(f"{c:02x}" for c in codes[i + 2:i + 5])
                     i += 4
+                if colour and code == 38:
+                    self.foreground = colour
+                elif colour:
+                    self.background = colour
             i += 1
 
 

@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
-# Makes doc/session.svg, the picture of a session in the README, from a real run of build/schet.
+# Makes doc/session.svg, the picture of a session in the README, from a real run of build/schet,
+# and doc/session-light.png and doc/session-dark.png, the same screen in a real xterm with a white
+# and with a black background.
 #
 # The drill runs in tmux on a terminal of fixed size (TERM=xterm-256color, LANG=C.UTF-8). The
 # script chooses all categories, reads each question off the screen, answers it after a pause
 # of a few seconds (wrongly on purpose twice), and after the tenth answer and its report captures
 # the screen with its colours. doc/ansi_to_svg.py draws the capture as SVG; where aha is
-# installed, build/screenshot/session.html shows the same capture in a browser.
+# installed, build/screenshot/session.html shows the same capture in a browser. Then two xterms
+# on a virtual display (Xvfb) show the tmux session, and ImageMagick takes their pictures.
 #
-# Needs tmux and python3 (Debian packages tmux, python3; aha is optional). Run it from anywhere:
+# Needs tmux and python3, and for the xterm pictures xterm, xvfb, imagemagick and xdotool (Debian
+# packages of those names; aha is optional). Run it from anywhere:
 #   doc/make-screenshot.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -89,3 +93,29 @@ if command -v aha >/dev/null; then
   aha --black --title "schet" < "$work/session.ans" > "$work/session.html"
 fi
 echo "make-screenshot: wrote doc/session.svg"
+
+for tool in xterm Xvfb import xdotool; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "make-screenshot: no $tool, so no xterm pictures (apt-get install xterm xvfb imagemagick" \
+      "xdotool)" >&2
+    exit 0
+  fi
+done
+display=":$((90 + $$ % 9))"
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+trap 'drive kill-server 2>/dev/null || true; kill $xvfb 2>/dev/null || true' EXIT
+sleep 1
+# Each theme: its name, its background and its foreground.
+for theme in "light white black" "dark black gray90"; do
+  read -r name background foreground <<< "$theme"
+  DISPLAY=$display xterm -tn xterm-256color -bg "$background" -fg "$foreground" \
+    -fa 'DejaVu Sans Mono' -fs 11 -geometry "${columns}x${rows}+0+0" -title "schet $name" \
+    -e tmux -L "$socket" attach -r -t drill &
+  terminal=$!
+  window=$(DISPLAY=$display xdotool search --sync --name "schet $name" | head -n 1)
+  sleep 1
+  DISPLAY=$display import -window "$window" "doc/session-$name.png"
+  kill $terminal
+  echo "make-screenshot: wrote doc/session-$name.png"
+done
