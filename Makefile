@@ -1,19 +1,24 @@
 # The front door: every target hands over to CMake presets. On Debian each first installs what
 # it needs and the machine lacks (tools/setup-debian).
-.PHONY: build run test bench clean
+.PHONY: build run build-tests test bench clean
 SETUP = tools/setup-debian
 
+# The program alone: no tests, so a compiler, CMake and Ninja are all it needs.
 build:
 	@$(SETUP) build
 	cmake --preset release >/dev/null
-	cmake --build --preset release
+	cmake --build --preset release --target schet
 
 run: build
 	./build/schet
 
-test:
+# The program and its tests in the same build/, with what they need installed.
+build-tests:
 	@$(SETUP) build test
-	$(MAKE) --no-print-directory build
+	cmake --preset release -DBUILD_TESTING=ON >/dev/null
+	cmake --build --preset release
+
+test: build-tests
 	ctest --preset release
 
 # Micro-benchmarks, then the whole program against BSD arithmetic(6), in a build of their own.
@@ -67,9 +72,7 @@ fuzz:
 	  if [ $$status -ne 0 ]; then tail -n 40 build-fuzz/$$target.log; exit 1; fi; \
 	done
 
-valgrind:
-	@$(SETUP) build test
-	$(MAKE) --no-print-directory build
+valgrind: build-tests
 	ctest --preset release -L valgrind
 
 # The Windows build: cross-compiled with mingw-w64 into build-windows/, tested under Wine in a
