@@ -9,12 +9,11 @@ import subprocess
 import tempfile
 import unittest
 
-from schet_e2e import MENU, run_pipe
+from schet_e2e import MENU, VERSION, run_pipe
 
 CPACK = os.environ.get("CPACK_COMMAND", "cpack")
 BUILD_DIR = os.environ.get("BUILD_DIR", os.path.join(os.path.dirname(__file__), "..", "build"))
 SOURCE_DIR = os.environ.get("SOURCE_DIR", os.path.join(os.path.dirname(__file__), ".."))
-VERSION = os.environ.get("SCHET_VERSION", "1.0.0")
 
 # The files of the package, with their modes; everything else in it is a directory.
 FILES = {
