@@ -75,6 +75,16 @@ fuzz:
 valgrind: build-tests
 	ctest --preset release -L valgrind
 
+# The toolchain of macOS, on Debian: clang with libc++ in build-clang/, GoogleTest built from its
+# sources with the same library, and every test run there.
+.PHONY: test-clang
+
+test-clang:
+	@$(SETUP) build test clang
+	cmake --preset clang >/dev/null
+	cmake --build --preset clang
+	ctest --preset clang
+
 # The Windows build: cross-compiled with mingw-w64 into build-windows/, tested under Wine in a
 # prefix of its own (made once, on the first run).
 .PHONY: windows test-windows
