@@ -98,9 +98,18 @@ windows:
 # The tests share one Wine server, kept ten seconds past its last client, and its services,
 # started here: a server or services that a test started would keep the test's output open, and
 # the test running, until they ended seconds later.
-test-windows: windows
-	test -f build-windows/wineprefix/system.reg || $(WINE_ENV) wineboot -i
+test-windows: windows build-windows/wineprefix/system.reg
 	$(WINE_ENV) wineserver -w
 	$(WINE_ENV) wineserver -p10 </dev/null >/dev/null 2>&1
 	$(WINE_ENV) wineboot </dev/null >/dev/null 2>&1
 	ctest --preset windows
+
+# The prefix, made on the first run. Debian's Wine without its 32-bit half (wine32, an i386
+# package) cannot start syswow64\rundll32.exe while it makes a prefix, and says so ("c0000135");
+# the 64-bit schet.exe needs nothing of that half. So what wineboot says goes to a log, shown
+# only when it fails.
+build-windows/wineprefix/system.reg:
+	@mkdir -p build-windows
+	@echo "Making the Wine prefix build-windows/wineprefix (log: build-windows/wineboot.log)"
+	@$(WINE_ENV) wineboot -i >build-windows/wineboot.log 2>&1 || \
+	  { cat build-windows/wineboot.log; exit 1; }
