@@ -1,5 +1,5 @@
-"""The .deb that `make package` builds: its name, its control fields, its files and what lintian says
-of it, built afresh by CPack from the same build into a directory of its own."""
+"""The .deb that `make package` builds: its name, its control fields, its files and what lintian
+says of it, built afresh by CPack from the same build into a directory of its own."""
 
 import glob
 import gzip
@@ -119,8 +119,8 @@ class DebianPackage(unittest.TestCase):
             licence = f.read()
         holder, terms = re.fullmatch(r"MIT License\n\nCopyright \(c\) (.+?)\n\n(.+)\n", licence,
                                      re.S).groups()
-        self.assertEqual(header.splitlines()[0],
-                         "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/")
+        self.assertEqual(header.splitlines()[0], "Format: "
+                         "https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/")
         self.assertIn("Upstream-Name: schet", header.splitlines())
         self.assertEqual(len(paragraphs), 1)
         files, copyright_line, licence_line, *text = paragraphs[0].splitlines()

@@ -25,8 +25,9 @@ class WindowsZip(unittest.TestCase):
     def setUpClass(cls):
         cls.work_holder = tempfile.TemporaryDirectory()
         work = cls.work_holder.name
-        subprocess.run([CPACK, "--config", os.path.join(BUILD_DIR, "CPackConfig.cmake"), "-B", work],
-                       check=True, capture_output=True, timeout=300)
+        config = os.path.join(BUILD_DIR, "CPackConfig.cmake")
+        subprocess.run([CPACK, "--config", config, "-B", work], check=True, capture_output=True,
+                       timeout=300)
         cls.zips = glob.glob(os.path.join(work, "*.zip"))
 
     @classmethod
