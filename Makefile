@@ -1,19 +1,24 @@
 # The front door: every target hands over to CMake presets. On Debian each first installs what
 # it needs and the machine lacks (tools/setup-debian).
-.PHONY: build run test bench clean
+.PHONY: build run build-tests test bench clean
 SETUP = tools/setup-debian
 
+# The program alone: no tests, so a compiler, CMake and Ninja are all it needs.
 build:
 	@$(SETUP) build
 	cmake --preset release >/dev/null
-	cmake --build --preset release
+	cmake --build --preset release --target schet
 
 run: build
 	./build/schet
 
-test:
+# The program and its tests in the same build/, with what they need installed.
+build-tests:
 	@$(SETUP) build test
-	$(MAKE) --no-print-directory build
+	cmake --preset release -DBUILD_TESTING=ON >/dev/null
+	cmake --build --preset release
+
+test: build-tests
 	ctest --preset release
 
 # Micro-benchmarks, then the whole program against BSD arithmetic(6), in a build of their own.
@@ -67,10 +72,18 @@ fuzz:
 	  if [ $$status -ne 0 ]; then tail -n 40 build-fuzz/$$target.log; exit 1; fi; \
 	done
 
-valgrind:
-	@$(SETUP) build test
-	$(MAKE) --no-print-directory build
+valgrind: build-tests
 	ctest --preset release -L valgrind
+
+# The toolchain of macOS, on Debian: clang with libc++ in build-clang/, GoogleTest built from its
+# sources with the same library, and every test run there.
+.PHONY: test-clang
+
+test-clang:
+	@$(SETUP) build test clang
+	cmake --preset clang >/dev/null
+	cmake --build --preset clang
+	ctest --preset clang
 
 # The Windows build: cross-compiled with mingw-w64 into build-windows/, tested under Wine in a
 # prefix of its own (made once, on the first run).
@@ -85,9 +98,18 @@ windows:
 # The tests share one Wine server, kept ten seconds past its last client, and its services,
 # started here: a server or services that a test started would keep the test's output open, and
 # the test running, until they ended seconds later.
-test-windows: windows
-	test -f build-windows/wineprefix/system.reg || $(WINE_ENV) wineboot -i
+test-windows: windows build-windows/wineprefix/system.reg
 	$(WINE_ENV) wineserver -w
 	$(WINE_ENV) wineserver -p10 </dev/null >/dev/null 2>&1
 	$(WINE_ENV) wineboot </dev/null >/dev/null 2>&1
 	ctest --preset windows
+
+# The prefix, made on the first run. Debian's Wine without its 32-bit half (wine32, an i386
+# package) cannot start syswow64\rundll32.exe while it makes a prefix, and says so ("c0000135");
+# the 64-bit schet.exe needs nothing of that half. So what wineboot says goes to a log, shown
+# only when it fails.
+build-windows/wineprefix/system.reg:
+	@mkdir -p build-windows
+	@echo "Making the Wine prefix build-windows/wineprefix (log: build-windows/wineboot.log)"
+	@$(WINE_ENV) wineboot -i >build-windows/wineboot.log 2>&1 || \
+	  { cat build-windows/wineboot.log; exit 1; }

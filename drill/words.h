@@ -1,4 +1,4 @@
-// Every word and number format that the drill shows.
+// Every word and number format that the drill shows, and what its command line prints.
 //
 // The words are kept letter for letter as learners have always seen them, slips included:
 // "правельно" and "неправельно" stand for "правильно" and "неправильно", "Правельных" and
@@ -113,3 +113,48 @@ constexpr const NumberFormat& question_format(Category category) {
   }
   return ADDITION_QUESTION;
 }
+
+// What the command line prints instead of a drill, named in the order of COMMAND_LINE_TEXTS: the
+// answers to `schet --help` and `schet --version`. A catalogue of its own, converted only for them.
+enum CommandLineText : std::size_t {
+  USAGE,
+  VERSION_LINE,
+};
+
+inline constexpr std::u16string_view COMMAND_LINE_TEXTS[] = {
+    // Russian first, then English. No character outside code page 866 and KOI8-R, so that
+    // every console shows all of it.
+    u"Использование: schet [--help | --version]\n"
+    u"\n"
+    u"Тренажёр устного счёта. Введите сумму кодов разделов и нажмите Enter:\n"
+    u"   1  сложение однозначных чисел       8  вычитание двузначных чисел\n"
+    u"   2  вычитание однозначных чисел     16  таблица умножения\n"
+    u"   4  сложение двузначных чисел       32  деление без остатка\n"
+    u"  63  всё сразу\n"
+    u"Потом наберите ответ на каждый пример и нажмите Enter.\n"
+    u"Конец ввода (Ctrl+D, в Windows Ctrl+Z и Enter) подводит итог и завершает\n"
+    u"занятие, Ctrl+C прерывает его сразу.\n"
+    u"Руководство: man schet (в Windows: README.txt рядом с schet.exe).\n"
+    u"\n"
+    u"  --help     показать эту справку\n"
+    u"  --version  показать версию\n"
+    u"\n"
+    u"Usage: schet [--help | --version]\n"
+    u"\n"
+    u"A drill in mental arithmetic; every word it shows is Russian. Type the sum of\n"
+    u"the codes of the categories and press Enter:\n"
+    u"   1  small addition                   8  two-digit subtraction\n"
+    u"   2  small subtraction               16  multiplication table\n"
+    u"   4  two-digit addition              32  exact division\n"
+    u"  63  all of them\n"
+    u"Then type the answer to each question and press Enter.\n"
+    u"The end of input (Ctrl+D; on Windows Ctrl+Z and Enter) gives a last report and\n"
+    u"ends the drill; Ctrl+C stops it at once.\n"
+    u"The manual: man schet (on Windows, README.txt beside schet.exe).\n"
+    u"\n"
+    u"  --help     show this help\n"
+    u"  --version  show the version\n",
+    // SCHET_VERSION is the project's version, as CMake has it.
+    u"schet " SCHET_VERSION u"\n",
+};
+static_assert(std::size(COMMAND_LINE_TEXTS) == VERSION_LINE + 1, "one text for each name");

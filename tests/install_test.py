@@ -1,5 +1,5 @@
-"""What `cmake --install` puts in a prefix: the program and its two manual pages, which must render
-cleanly and quote the drill's texts as the drill prints them."""
+"""What `cmake --install` puts in a prefix: the program, the licence and the two manual pages, which
+must render cleanly and quote the drill's texts as the drill prints them."""
 
 import os
 import re
@@ -56,11 +56,11 @@ class Install(unittest.TestCase):
     def tearDownClass(cls):
         cls.prefix_holder.cleanup()
 
-    def test_installs_the_program_and_two_pages_in_section_6(self):
+    def test_installs_the_program_two_pages_in_section_6_and_the_licence(self):
         installed = sorted(os.path.relpath(os.path.join(top, name), self.prefix)
                            for top, _, names in os.walk(self.prefix) for name in names)
-        self.assertEqual(installed,
-                         ["bin/schet", "share/man/man6/schet.6", "share/man/ru/man6/schet.6"])
+        self.assertEqual(installed, ["bin/schet", "share/doc/schet/LICENSE",
+                                     "share/man/man6/schet.6", "share/man/ru/man6/schet.6"])
         self.assertTrue(os.access(os.path.join(self.prefix, "bin/schet"), os.X_OK))
 
     def test_installed_program_runs(self):

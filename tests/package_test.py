@@ -1,5 +1,5 @@
-"""The .deb that `make package` builds: its name, its control fields and its files, built afresh by
-CPack from the same build into a directory of its own."""
+"""The .deb that `make package` builds: its name, its control fields, its files and what lintian
+says of it, built afresh by CPack from the same build into a directory of its own."""
 
 import glob
 import gzip
@@ -9,23 +9,29 @@ import subprocess
 import tempfile
 import unittest
 
-from schet_e2e import MENU, run_pipe
+from schet_e2e import MENU, VERSION, run_pipe
 
 CPACK = os.environ.get("CPACK_COMMAND", "cpack")
 BUILD_DIR = os.environ.get("BUILD_DIR", os.path.join(os.path.dirname(__file__), "..", "build"))
 SOURCE_DIR = os.environ.get("SOURCE_DIR", os.path.join(os.path.dirname(__file__), ".."))
-VERSION = os.environ.get("SCHET_VERSION", "1.0.0")
 
-# The files of the package, with their modes; everything else in it is a directory.
+# The files of the package with their modes, and its link with its target; everything else in it
+# is a directory.
 FILES = {
-    "./usr/bin/schet": "-rwxr-xr-x",
+    "./usr/games/schet": "-rwxr-xr-x",
+    "./usr/bin/schet -> ../games/schet": "lrwxrwxrwx",
+    "./usr/share/doc/schet/changelog.gz": "-rw-r--r--",
+    "./usr/share/doc/schet/copyright": "-rw-r--r--",
     "./usr/share/man/man6/schet.6.gz": "-rw-r--r--",
     "./usr/share/man/ru/man6/schet.6.gz": "-rw-r--r--",
 }
-PAGE_SOURCES = {
+COMPRESSED_SOURCES = {
     "usr/share/man/man6/schet.6.gz": "man/schet.6",
     "usr/share/man/ru/man6/schet.6.gz": "man/ru/schet.6",
+    "usr/share/doc/schet/changelog.gz": "packaging/debian/changelog",
 }
+# The warnings of lintian that the package's layout asks for (cmake/packaging.cmake says why).
+EXPLAINED_WARNINGS = {"package-section-games-but-has-usr-bin"}
 
 
 def run(*command):
@@ -70,7 +76,7 @@ class DebianPackage(unittest.TestCase):
     def test_depends_on_the_shared_libraries_the_binary_links(self):
         depends = {re.sub(r"\s*\(.*\)", "", item.strip())
                    for item in self.field("Depends").split(",")}
-        needed = run("readelf", "-d", os.path.join(self.tree, "usr/bin/schet"))
+        needed = run("readelf", "-d", os.path.join(self.tree, "usr/games/schet"))
         self.assertIn("libc.so.6", needed)
         self.assertIn("libc6", depends)
         if "libstdc++.so.6" in needed:
@@ -78,7 +84,7 @@ class DebianPackage(unittest.TestCase):
         if "libgcc_s.so.1" in needed:
             self.assertIn("libgcc-s1", depends)
 
-    def test_holds_the_program_and_the_compressed_pages_owned_by_root(self):
+    def test_holds_the_program_its_documents_and_the_compressed_pages_owned_by_root(self):
         listing = run("dpkg-deb", "-c", self.packages[0]).splitlines()
         files = {}
         for line in listing:
@@ -88,23 +94,57 @@ class DebianPackage(unittest.TestCase):
                 files[path] = mode
         self.assertEqual(files, FILES)
 
-    def test_program_is_stripped_and_runs(self):
-        program = os.path.join(self.tree, "usr/bin/schet")
-        self.assertNotIn(".symtab", run("readelf", "-S", "-W", program))
-        out, _, status = run_pipe(b"", command=[program])
+    def test_program_is_stripped_and_runs_through_its_link(self):
+        self.assertNotIn(".symtab",
+                         run("readelf", "-S", "-W", os.path.join(self.tree, "usr/games/schet")))
+        out, _, status = run_pipe(b"", command=[os.path.join(self.tree, "usr/bin/schet")])
         self.assertEqual((status, out.decode()), (0, MENU + "\n"))
 
-    def test_pages_are_the_sources_compressed_without_name_or_time(self):
-        for installed, source in PAGE_SOURCES.items():
+    def test_compressed_files_are_their_sources_without_name_or_time(self):
+        for installed, source in COMPRESSED_SOURCES.items():
             with self.subTest(installed):
-                with open(os.path.join(self.tree, installed), "rb") as page:
-                    compressed = page.read()
+                with open(os.path.join(self.tree, installed), "rb") as packed:
+                    compressed = packed.read()
                 # Byte 3 holds the flags (bit 3: a file name follows); bytes 4 to 7 the time.
                 self.assertEqual(compressed[:2], b"\x1f\x8b")
                 self.assertEqual(compressed[3] & 0x08, 0)
                 self.assertEqual(compressed[4:8], b"\0\0\0\0")
                 with open(os.path.join(SOURCE_DIR, source), "rb") as original:
                     self.assertEqual(gzip.decompress(compressed), original.read())
+
+    def test_copyright_is_machine_readable_and_holds_the_licence(self):
+        with open(os.path.join(self.tree, "usr/share/doc/schet/copyright"), encoding="utf-8") as f:
+            header, *paragraphs = f.read().rstrip("\n").split("\n\n")
+        with open(os.path.join(SOURCE_DIR, "LICENSE"), encoding="utf-8") as f:
+            licence = f.read()
+        holder, terms = re.fullmatch(r"MIT License\n\nCopyright \(c\) (.+?)\n\n(.+)\n", licence,
+                                     re.S).groups()
+        self.assertEqual(header.splitlines()[0], "Format: "
+                         "https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/")
+        self.assertIn("Upstream-Name: schet", header.splitlines())
+        self.assertEqual(len(paragraphs), 1)
+        files, copyright_line, licence_line, *text = paragraphs[0].splitlines()
+        self.assertEqual((files, copyright_line, licence_line),
+                         ("Files: *", f"Copyright: {holder}", "License: Expat"))
+        # The terms: each line indented by one blank, an empty line written as " .".
+        self.assertTrue(all(line.startswith(" ") and line != " " for line in text), text)
+        self.assertEqual("\n".join("" if line == " ." else line[1:] for line in text), terms)
+
+    def test_changelog_is_debian_s_and_names_this_version(self):
+        with open(os.path.join(self.tree, "usr/share/doc/schet/changelog.gz"), "rb") as packed:
+            changelog = gzip.decompress(packed.read())
+        fields = subprocess.run(["dpkg-parsechangelog", "-l", "-", "-S", "Version"],
+                                input=changelog, capture_output=True, check=True, timeout=60)
+        self.assertEqual(fields.stdout.decode().strip(), VERSION)
+        self.assertEqual(fields.stderr, b"")
+
+    def test_lintian_finds_no_error_and_no_warning_but_the_explained(self):
+        done = subprocess.run(["lintian", self.packages[0]], capture_output=True, text=True,
+                              timeout=300)
+        tags = re.findall(r"(?m)^([EW]): schet: (\S+)", done.stdout)
+        self.assertEqual([tag for kind, tag in tags if kind == "E"], [], done.stdout)
+        self.assertLessEqual({tag for kind, tag in tags if kind == "W"}, EXPLAINED_WARNINGS,
+                             done.stdout)
 
 
 if __name__ == "__main__":

@@ -39,6 +39,11 @@ REPORT_PIECES = ("Правельных : ", ". Неправельных : ", ".\
                  "%.\nВремени ушло : ", " секунд. На один ответ : ", " секунды.\n\n")
 MAX_QUESTIONS = 65535
 
+# The project's version, which `schet --version` prints.
+VERSION = os.environ.get("SCHET_VERSION", "1.0.0")
+# The first line of each half of `schet --help`, the Russian and the English one.
+USAGE_LINES = ("Использование: schet [--help | --version]\n", "Usage: schet [--help | --version]\n")
+
 # A question, the learner's line not included: its two numbers and its sign.
 QUESTION = re.compile(r"( ?)(\d+) ([-+*/]) (\d+) = ")
 # A verdict line, from the question's end to its line feed; group 1 is the verdict without its
@@ -99,15 +104,34 @@ WINE_ENV = {
 }
 
 
-def run_wine_pipe(stdin, timeout=60):
-    """Runs schet.exe with `stdin` on a pipe; returns a Run."""
-    return run_pipe(stdin, command=WINE_COMMAND, timeout=timeout, **WINE_ENV)
+def run_wine_pipe(stdin, timeout=60, arguments=()):
+    """Runs schet.exe with `arguments` and with `stdin` on a pipe; returns a Run."""
+    return run_pipe(stdin, command=WINE_COMMAND + list(arguments), timeout=timeout, **WINE_ENV)
 
 
 def oem(text):
     """`text` as the Windows build writes it to a file or a pipe: code page 866, each line ending
     in CR LF."""
     return text.replace("\n", "\r\n").encode("cp866")
+
+
+def check_usage(test, text):
+    """Checks the text of `schet --help`: a Russian half, then an English one, each beginning with
+    its usage line and naming every category code, both options, the keys that stop the drill and
+    where the manual is; the English half in ASCII, and no line wider than 80 columns."""
+    english_at = text.find("\n" + USAGE_LINES[1]) + 1
+    test.assertGreater(english_at, 0, text)
+    for half, usage_line in zip((text[:english_at], text[english_at:]), USAGE_LINES):
+        with test.subTest(usage_line=usage_line):
+            test.assertTrue(half.startswith(usage_line), half)
+            test.assertEqual(sorted(int(code) for code in re.findall(r"(\d+)  [^\d\s]", half)),
+                             [1, 2, 4, 8, 16, 32, 63])
+            for needed in ("\n  --help  ", "\n  --version  ", "Ctrl+D", "Ctrl+Z", "Ctrl+C",
+                           "man schet", "README.txt"):
+                test.assertIn(needed, half)
+    test.assertTrue(text[english_at:].isascii())
+    test.assertRegex(text[:english_at], "[а-яё]")
+    test.assertLessEqual(max(len(line) for line in text.splitlines()), 80)
 
 
 def answer(first, sign, second):

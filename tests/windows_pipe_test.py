@@ -2,9 +2,9 @@
 
 import unittest
 
-from schet_e2e import (CLOSING, MENU, MENU_ERROR, QUESTION, check_end_of_input_cases,
-                       check_ended_by_end_of_input, check_full_run, follow_drill, full_run_input,
-                       oem, run_wine_pipe)
+from schet_e2e import (CLOSING, MENU, MENU_ERROR, QUESTION, VERSION, check_end_of_input_cases,
+                       check_ended_by_end_of_input, check_full_run, check_usage, follow_drill,
+                       full_run_input, oem, run_wine_pipe)
 
 
 def plain_text(test, out):
@@ -38,6 +38,20 @@ class Menu(unittest.TestCase):
         questions = QUESTION.findall(text)
         self.assertEqual(len(questions), 31)
         self.assertEqual({sign for _, _, sign, _ in questions}, {"/"})
+
+
+class CommandLine(unittest.TestCase):
+    def test_options_answer_and_anything_else_is_refused(self):
+        out, err, status = run_wine_pipe("", arguments=["--version"])
+        self.assertEqual((status, out, err), (0, oem(f"schet {VERSION}\n"), b""))
+
+        out, err, status = run_wine_pipe("", arguments=["--help"])
+        self.assertEqual((status, err), (0, b""))
+        check_usage(self, plain_text(self, out))
+
+        out, err, status = run_wine_pipe("63\n1\n", arguments=["foo"])
+        self.assertEqual((status, out), (2, b""))
+        self.assertIn(b"'foo'", err)
 
 
 class Drill(unittest.TestCase):

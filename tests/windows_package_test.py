@@ -1,0 +1,52 @@
+"""The zip that `make package-windows` builds, built afresh by CPack from the Windows build into a
+directory of its own: one folder with schet.exe, the read-me and the licence, the texts as
+Windows editors want them."""
+
+import glob
+import os
+import subprocess
+import tempfile
+import unittest
+import zipfile
+
+from schet_e2e import VERSION
+
+CPACK = os.environ.get("CPACK_COMMAND", "cpack")
+BUILD_DIR = os.environ.get("BUILD_DIR", os.path.join(os.path.dirname(__file__), "..",
+                                                     "build-windows"))
+SOURCE_DIR = os.environ.get("SOURCE_DIR", os.path.join(os.path.dirname(__file__), ".."))
+FOLDER = f"schet-{VERSION}-win64"
+# Each text of the zip and its source, kept as UTF-8 with line feeds.
+TEXTS = {"README.txt": "packaging/windows/README.txt", "LICENSE.txt": "LICENSE"}
+
+
+class WindowsZip(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.work_holder = tempfile.TemporaryDirectory()
+        work = cls.work_holder.name
+        config = os.path.join(BUILD_DIR, "CPackConfig.cmake")
+        subprocess.run([CPACK, "--config", config, "-B", work], check=True, capture_output=True,
+                       timeout=300)
+        cls.zips = glob.glob(os.path.join(work, "*.zip"))
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.work_holder.cleanup()
+
+    def test_one_folder_with_the_program_the_read_me_and_the_licence(self):
+        self.assertEqual([os.path.basename(z) for z in self.zips], [f"{FOLDER}.zip"])
+        with zipfile.ZipFile(self.zips[0]) as archive:
+            names = {name for name in archive.namelist() if not name.endswith("/")}
+        self.assertEqual(names, {f"{FOLDER}/{name}" for name in ("schet.exe", *TEXTS)})
+
+    def test_texts_are_their_sources_with_a_byte_order_mark_and_crlf(self):
+        with zipfile.ZipFile(self.zips[0]) as archive:
+            for name, source in TEXTS.items():
+                with self.subTest(name), open(os.path.join(SOURCE_DIR, source), "rb") as original:
+                    expected = b"\xef\xbb\xbf" + original.read().replace(b"\n", b"\r\n")
+                    self.assertEqual(archive.read(f"{FOLDER}/{name}"), expected)
+
+
+if __name__ == "__main__":
+    unittest.main()
