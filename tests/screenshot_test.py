@@ -16,13 +16,15 @@ import ansi_to_svg  # noqa: E402
 SVG = "{http://www.w3.org/2000/svg}"
 PICTURE = os.path.join(ROOT, "doc", "session.svg")
 
-# The drill's colours as ANSI terminals show them, and as the picture must draw them.
-WHITE, GREEN, RED, GREY = (ansi_to_svg.PALETTE[i] for i in (15, 10, 9, 8))
+# The drill's colours as the picture must draw them: the question bold in the terminal's own
+# colour, and a green, a red and a grey of the 256-colour palette.
+OWN = ansi_to_svg.DEFAULT_FOREGROUND
+GREEN, RED, GREY = (ansi_to_svg.colour_256(n) for n in (34, 196, 244))
 
 
 def screen_of(document):
-    """Reads a picture back into rows of text and the colour of each word: ({row: text},
-    [(row, column, word, colour)])."""
+    """Reads a picture back into rows of text and the colour of each word, with a "b" after it
+    when it is bold: ({row: text}, [(row, column, word, colour)])."""
     root = ElementTree.fromstring(document)
     words = []
     for text in root.iter(SVG + "text"):
@@ -31,7 +33,8 @@ def screen_of(document):
         column = round((float(text.get("x")) - ansi_to_svg.PADDING) / ansi_to_svg.CELL_WIDTH)
         baseline = ansi_to_svg.TITLE_BAR + ansi_to_svg.PADDING + ansi_to_svg.CELL_HEIGHT - 5
         row = round((float(text.get("y")) - baseline) / ansi_to_svg.CELL_HEIGHT)
-        words.append((row, column, text.text, text.get("fill")))
+        bold = "b" if text.get("font-weight") == "bold" else ""
+        words.append((row, column, text.text, text.get("fill") + bold))
         length = float(text.get("textLength"))
         assert round(length / ansi_to_svg.CELL_WIDTH) == len(text.text), text.text
     rows = {}
@@ -74,31 +77,32 @@ class Picture(unittest.TestCase):
         self.assertEqual(colours["неправельно"], {RED})
         self.assertEqual(colours["(ответ"], {GREY})
         self.assertEqual(colours["Правельных"], {GREY})
-        self.assertEqual(colours["="] - {ansi_to_svg.DEFAULT_FOREGROUND}, {WHITE})
+        # The menu's "=" in the terminal's own colour, the questions' in bold.
+        self.assertEqual(colours["="], {OWN, OWN + "b"})
 
 
 class Converter(unittest.TestCase):
     def test_keeps_columns_and_carries_colours_from_row_to_row(self):
         capture = (" 16  = Умножение\n"
-                   "\x1b[97m\x1b[40m 7 + 5 = 13\n"
-                   "\x1b[91m неправельно\x1b[90m (ответ 12)\n"
+                   "\x1b[0;1m 7 + 5 = 13\n"
+                   "\x1b[0;38;5;196m неправельно\x1b[0;38;5;244m (ответ 12)\n"
                    "Правельных : 0.")
         rows, words = screen_of(ansi_to_svg.svg(ansi_to_svg.parse(capture), "t", None, 40))
         self.assertEqual(rows, {0: " 16  = Умножение", 1: " 7 + 5 = 13",
                                 2: " неправельно (ответ 12)", 3: "Правельных : 0."})
         colour = {(row, word): fill for row, _, word, fill in words}
         self.assertEqual(colour[(0, "Умножение")], ansi_to_svg.DEFAULT_FOREGROUND)
-        self.assertEqual(colour[(1, "13")], WHITE)
+        self.assertEqual(colour[(1, "13")], OWN + "b")
         self.assertEqual(colour[(2, "неправельно")], RED)
         self.assertEqual(colour[(2, "12)")], GREY)
         self.assertEqual(colour[(3, "Правельных")], GREY)
 
     def test_resets_and_escapes(self):
-        capture = "\x1b[0;92;40mA<&>\x1b[0mB"
+        capture = "\x1b[0;38;5;34mA<&>\x1b[0mB"
         document = ansi_to_svg.svg(ansi_to_svg.parse(capture), "<t>", (2, 0), 10)
         rows, words = screen_of(document)
         self.assertEqual(rows, {0: "A<&>B"})
-        self.assertEqual([fill for _, _, _, fill in words], [GREEN, ansi_to_svg.DEFAULT_FOREGROUND])
+        self.assertEqual([fill for _, _, _, fill in words], [GREEN, OWN])
 
 
 if __name__ == "__main__":
