@@ -64,17 +64,18 @@ const std::string& full_run_input() {
   return input;
 }
 
-void read_line_value_short_answers(benchmark::State& state) {
+void read_lines_short_answers(benchmark::State& state) {
   const std::string& input = full_run_input();
   for (auto _ : state) {
     std::FILE* in = fmemopen(const_cast<char*>(input.data()), input.size(), "r");
-    while (read_line_value(in).read) {
+    LineReader reader(in);
+    while (reader.read().status == LineStatus::LINE) {
     }
     std::fclose(in);
   }
   state.SetItemsProcessed(state.iterations() * (MAX_QUESTIONS + 2));
 }
-BENCHMARK(read_line_value_short_answers)->Unit(benchmark::kMillisecond);
+BENCHMARK(read_lines_short_answers)->Unit(benchmark::kMillisecond);
 
 // A whole drill of 65535 answers in memory: the program's work without starting a process.
 void run_drill_full_run(benchmark::State& state) {
@@ -82,8 +83,11 @@ void run_drill_full_run(benchmark::State& state) {
   Random random;
   for (auto _ : state) {
     std::FILE* in = fmemopen(const_cast<char*>(input.data()), input.size(), "r");
-    const DrillIo io{in, null_console(), random, [&random] { random.seed(1); },
-                     [] { return std::int64_t{0}; }};
+    const DrillIo io{.input = in,
+                     .console = null_console(),
+                     .random = random,
+                     .seed_random = [&random] { random.seed(1); },
+                     .seconds = [] { return std::int64_t{0}; }};
     Tally tally;
     run_drill(io, tally);
     std::fclose(in);
