@@ -166,12 +166,21 @@ enum class Interrupt {
 };
 
 // From now on notes each interruption as it comes, and ends a wait for input that it falls in.
-// A signal that was ignored when the program started stays ignored.
-void catch_interrupts();
+// A signal that was ignored when the program started stays ignored. On Windows the console of
+// `output` gets its own attribute back when its window is closed.
+void catch_interrupts(const ConsoleTarget& output);
 
 // Returns the interruption that came since the last call, and forgets it; an end outweighs
 // the others and is never forgotten.
 Interrupt take_interrupt();
+
+// Returns true when `in` is a terminal, whose reads are best waited for by wait_for_input.
+bool is_terminal_input(std::FILE* in);
+
+// Waits until the terminal `in` has input to read, and returns true; or returns false at once
+// when an interruption has come, or comes during the wait. Waiting here rather than in the read
+// itself, an interruption cannot come between the drill's last look and the wait, unseen.
+bool wait_for_input(std::FILE* in);
 
 // Stops the program as the suspend key asks, and returns when it goes on.
 void suspend_program();

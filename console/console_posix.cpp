@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <iconv.h>
 #include <langinfo.h>
+#include <sys/select.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -143,9 +144,10 @@ void set_up_standard_streams() {
   if (fcntl(STDOUT_FILENO, F_GETFD) == -1) open("/dev/null", O_RDONLY);
   if (fcntl(STDERR_FILENO, F_GETFD) == -1) open("/dev/null", O_WRONLY);
   // Where they are not a terminal, both streams go a page at a time, so that a scripted run
-  // costs one system call per 4 KiB.
+  // costs one system call per 4 KiB. A terminal's input is read a character at a time, so that
+  // the C library never holds any of it unseen by wait_for_input.
   constexpr std::size_t PAGE = 4096;
-  std::setvbuf(stdin, nullptr, isatty(STDIN_FILENO) ? _IOLBF : _IOFBF, PAGE);
+  std::setvbuf(stdin, nullptr, isatty(STDIN_FILENO) ? _IONBF : _IOFBF, PAGE);
   if (isatty(STDOUT_FILENO)) {
     std::setvbuf(stdout, nullptr, _IONBF, 0);
   } else {
@@ -207,7 +209,7 @@ void take_default_action(int number) {
 
 }  // namespace
 
-void catch_interrupts() {
+void catch_interrupts(const ConsoleTarget&) {
   for (const int number : ENDING_SIGNALS) catch_signal(number);
   catch_signal(SIGTSTP);
   catch_signal(SIGCONT);
@@ -224,6 +226,31 @@ Interrupt take_interrupt() {
     return Interrupt::RESUME;
   }
   return Interrupt::NONE;
+}
+
+bool is_terminal_input(std::FILE* in) { return isatty(fileno(in)) != 0; }
+
+bool wait_for_input(std::FILE* in) {
+  // The caught signals are held back from the look at what came until the wait, which lets them
+  // in: one that comes in between ends the wait at once.
+  sigset_t caught;
+  sigset_t before;
+  sigemptyset(&caught);
+  for (const int number : ENDING_SIGNALS) sigaddset(&caught, number);
+  sigaddset(&caught, SIGTSTP);
+  sigaddset(&caught, SIGCONT);
+  sigprocmask(SIG_BLOCK, &caught, &before);
+  bool ready = false;
+  if (ending_signal == 0 && suspended == 0 && continued == 0) {
+    fd_set readable;
+    FD_ZERO(&readable);
+    FD_SET(fileno(in), &readable);
+    const int found = pselect(fileno(in) + 1, &readable, nullptr, nullptr, nullptr, &before);
+    // Any failure but a signal's is left to the read, which will report it.
+    ready = found > 0 || (found < 0 && errno != EINTR);
+  }
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+  return ready;
 }
 
 void suspend_program() {

@@ -171,17 +171,15 @@ BOOL WINAPI note_control_event(DWORD event) {
 
 }  // namespace
 
-void catch_interrupts() {
+void catch_interrupts(const ConsoleTarget& output) {
   DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &drill_thread, 0,
                   FALSE, DUPLICATE_SAME_ACCESS);
   arrived = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   noticed = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   input_is_console = is_console(stdin);
-  if (is_console(stdout)) {
-    console_output = handle_of(stdout);
-    CONSOLE_SCREEN_BUFFER_INFO info{};
-    GetConsoleScreenBufferInfo(console_output, &info);
-    own_attribute = info.wAttributes;
+  if (output.colours == ColourMode::ATTRIBUTE) {
+    console_output = handle_of(output.stream);
+    own_attribute = output.own_attribute;
   }
   SetConsoleCtrlHandler(note_control_event, TRUE);
 }
@@ -194,6 +192,10 @@ Interrupt take_interrupt() {
   SetEvent(noticed);
   return Interrupt::END;
 }
+
+bool is_terminal_input(std::FILE*) { return false; }
+
+bool wait_for_input(std::FILE*) { return true; }
 
 void suspend_program() {}
 

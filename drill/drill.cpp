@@ -30,6 +30,7 @@ namespace {
 
 // Why the drill ends.
 enum class Ending {
+  NONE,          // it does not: it goes on
   ALL_ANSWERED,  // after MAX_QUESTIONS answers and the closing line
   END_OF_INPUT,
   READ_FAILED,
@@ -49,8 +50,7 @@ struct Run {
 // the interruptions that come before the read or during it: an end ends the wait, whatever was
 // read; the suspend key gives the console its own colours back and stops the drill; and when the
 // drill goes on without a line, `prompt` shows the waiting prompt again on a new line. Returns
-// ALL_ANSWERED with the line, or why there is none. Once a write has failed, nothing more is
-// read.
+// NONE with the line, or why there is none. Once a write has failed, nothing more is read.
 Ending wait_for_line(Run& run, LineValue& line, const std::function<void()>& prompt) {
   Console& console = run.io.console;
   for (;;) {
@@ -68,7 +68,7 @@ Ending wait_for_line(Run& run, LineValue& line, const std::function<void()>& pro
       console.flush();
       run.io.suspend();
     }
-    if (line.status == LineStatus::LINE) return Ending::ALL_ANSWERED;
+    if (line.status == LineStatus::LINE) return Ending::NONE;
     if (interrupt != Interrupt::NONE) {
       console.print_text(LINE_END);
       prompt();
@@ -82,19 +82,19 @@ Ending wait_for_line(Run& run, LineValue& line, const std::function<void()>& pro
 }
 
 // Shows the category menu until a line reads as a mask 1..63, which goes to `mask`. Returns
-// ALL_ANSWERED then, or why the menu ended without a mask, after ending its prompt line.
+// NONE then, or why the menu ended without a mask, after ending its prompt line.
 Ending choose_categories(Run& run, int& mask) {
   Console& console = run.io.console;
   for (;;) {
     for (std::size_t word = MENU_TITLE; word <= MENU_PROMPT; ++word) console.print_text(word);
     LineValue line;
     const Ending ending = wait_for_line(run, line, [&console] { console.print_text(MENU_PROMPT); });
-    if (ending != Ending::ALL_ANSWERED) {
+    if (ending != Ending::NONE) {
       console.print_text(LINE_END);
       return ending;
     }
     mask = line.joined >= 0 ? line.joined : line.value;
-    if (mask > 0 && mask <= ALL_CATEGORIES) return Ending::ALL_ANSWERED;
+    if (mask > 0 && mask <= ALL_CATEGORIES) return Ending::NONE;
     console.print_text(MENU_OUT_OF_RANGE);
     console.print_number(MENU_LIMIT, ALL_CATEGORIES);
   }
@@ -137,7 +137,7 @@ Ending ask_questions(Run& run, int mask) {
         wait_for_line(run, line, [&console, &question] { print_question(console, question); });
     const std::int64_t t1 = run.io.seconds();
 
-    if (ending != Ending::ALL_ANSWERED) {
+    if (ending != Ending::NONE) {
       console.set_colour(Colour::DIM);
       console.print_text(LINE_END);
       if ((tally.correct + tally.wrong) % REPORT_EVERY != 0) print_report(console, tally);
@@ -155,27 +155,25 @@ Ending ask_questions(Run& run, int mask) {
   }
 }
 
-// Shows the closing line and waits for one line of input.
+// Shows the closing line and waits for one line of input. Returns why the drill ends.
 Ending wait_at_closing_line(Run& run) {
   Console& console = run.io.console;
   console.print_text(CLOSING);
   LineValue line;
-  return wait_for_line(run, line, [&console] { console.print_text(CLOSING); });
+  const Ending ending = wait_for_line(run, line, [&console] { console.print_text(CLOSING); });
+  return ending == Ending::NONE || ending == Ending::END_OF_INPUT ? Ending::ALL_ANSWERED : ending;
 }
 
 }  // namespace
 
 int run_drill(const DrillIo& io, Tally& tally) {
-  Run run{io, tally, LineReader(io.input)};
+  Run run{io, tally, LineReader(io.input, io.wait_for_input)};
   int mask = 0;
   Ending ending = choose_categories(run, mask);
-  if (ending == Ending::ALL_ANSWERED) {
+  if (ending == Ending::NONE) {
     io.seed_random();
     ending = ask_questions(run, mask);
-    if (ending == Ending::ALL_ANSWERED) {
-      const Ending closed = wait_at_closing_line(run);
-      if (closed != Ending::END_OF_INPUT) ending = closed;
-    }
+    if (ending == Ending::ALL_ANSWERED) ending = wait_at_closing_line(run);
   }
   // In a window of its own, which closes with the drill, the last report stays on the screen
   // until the learner has read it.

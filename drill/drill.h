@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "console/console.h"
+#include "drill/line_input.h"
 #include "drill/random.h"
 #include "drill/tally.h"
 
@@ -31,6 +32,8 @@ struct DrillIo {
   // The interruptions that came (take_interrupt), and what stops the drill on the suspend key.
   std::function<Interrupt()> take_interrupt = [] { return Interrupt::NONE; };
   std::function<void()> suspend = [] {};
+  // Waits for the input before each character is read, where that needs doing (a terminal).
+  WaitForInput wait_for_input = nullptr;
   // True when the drill's window closes with it: an early end then waits for Enter, so that
   // the last report can be read.
   bool own_window = false;

@@ -82,6 +82,7 @@ std::int32_t LineParse::joined_value() const {
 
 LineValue LineReader::read() {
   for (;;) {
+    if (wait_ != nullptr && !wait_(in_)) return {LineStatus::FAILED, 0, -1, EINTR};
     const int c = std::getc(in_);
     if (c == '\n' || (c == EOF && !std::ferror(in_) && line_.started)) {
       const LineValue line{LineStatus::LINE, line_.value(), line_.joined_value()};

@@ -56,11 +56,15 @@ struct LineParse {
   bool is_joined = true;
 };
 
+// Waits until a stream has input to read: returns false when the wait is interrupted instead.
+using WaitForInput = bool (*)(std::FILE* in);
+
 // Reads lines from a stream, whatever their length, a character at a time: a line of any length
 // costs no memory.
 class LineReader {
  public:
-  explicit LineReader(std::FILE* in) : in_(in) {}
+  // Reads from `in`; with `wait`, waits through it before each character.
+  explicit LineReader(std::FILE* in, WaitForInput wait = nullptr) : in_(in), wait_(wait) {}
 
   // Reads the next line, up to and including its line feed or the end of input. When the read
   // fails, the part of the line read so far is kept, and the next call goes on with that line.
@@ -68,5 +72,6 @@ class LineReader {
 
  private:
   std::FILE* in_;
+  WaitForInput wait_;
   LineParse line_;
 };

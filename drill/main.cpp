@@ -55,8 +55,9 @@ int answer_command_line(int count, char* arguments[]) {
 int main(int argc, char* argv[]) {
   set_up_standard_streams();
   if (argc > 1) return answer_command_line(argc - 1, argv + 1);
-  Console console(console_target(stdout), WORDS);
-  catch_interrupts();
+  const ConsoleTarget output = console_target(stdout);
+  Console console(output, WORDS);
+  catch_interrupts(output);
   Random random;
   const DrillIo io{
       .input = stdin,
@@ -67,6 +68,7 @@ int main(int argc, char* argv[]) {
       .errors = stderr,
       .take_interrupt = take_interrupt,
       .suspend = suspend_program,
+      .wait_for_input = is_terminal_input(stdin) ? wait_for_input : nullptr,
       .own_window = has_own_window(),
   };
   Tally tally;

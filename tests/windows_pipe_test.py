@@ -2,9 +2,9 @@
 
 import unittest
 
-from schet_e2e import (CLOSING, MENU, MENU_ERROR, QUESTION, VERSION, check_end_of_input_cases,
-                       check_ended_by_end_of_input, check_full_run, check_usage, follow_drill,
-                       full_run_input, oem, run_wine_pipe)
+from schet_e2e import (CLOSING, MENU, MENU_ERROR, QUESTION, VERSION, assert_every_line_judged,
+                       check_end_of_input_cases, check_ended_by_end_of_input, check_full_run,
+                       check_usage, follow_drill, full_run_input, oem, run_wine_pipe)
 
 
 def plain_text(test, out):
@@ -75,9 +75,8 @@ class Drill(unittest.TestCase):
         out, _, status = run_wine_pipe("63\r\n5\r\n\x1a7\r\n8\r\n")
         self.assertEqual(status, 0)
         text = plain_text(self, out)
-        walk = follow_drill(text, len(MENU))
-        self.assertEqual(walk.right + walk.wrong, 1)
-        check_ended_by_end_of_input(text, walk)
+        self.assertTrue(text.startswith(MENU))
+        assert_every_line_judged(text[len(MENU):], [5])
 
     def test_end_of_input_ends_the_drill_as_on_linux(self):
         def run(data):
