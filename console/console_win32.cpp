@@ -14,7 +14,7 @@
 
 #include <atomic>
 #include <clocale>
-#include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
