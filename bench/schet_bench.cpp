@@ -6,8 +6,8 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/input.h"
 #include "drill/drill.h"
-#include "drill/line_input.h"
 #include "drill/question.h"
 #include "drill/random.h"
 #include "drill/report.h"
@@ -64,34 +64,43 @@ const std::string& full_run_input() {
   return input;
 }
 
+// Returns a file that holds `text`, read from its start. The caller closes it.
+std::FILE* file_holding(const std::string& text) {
+  std::FILE* file = std::tmpfile();
+  std::fwrite(text.data(), 1, text.size(), file);
+  std::rewind(file);
+  return file;
+}
+
 void read_lines_short_answers(benchmark::State& state) {
-  const std::string& input = full_run_input();
+  std::FILE* file = file_holding(full_run_input());
   for (auto _ : state) {
-    std::FILE* in = fmemopen(const_cast<char*>(input.data()), input.size(), "r");
-    LineReader reader(in);
-    while (reader.read().status == LineStatus::LINE) {
+    std::rewind(file);
+    Input input(file);
+    while (input.next_line(null_console()).end == WaitEnd::LINE) {
     }
-    std::fclose(in);
   }
+  std::fclose(file);
   state.SetItemsProcessed(state.iterations() * (MAX_QUESTIONS + 2));
 }
 BENCHMARK(read_lines_short_answers)->Unit(benchmark::kMillisecond);
 
 // A whole drill of 65535 answers in memory: the program's work without starting a process.
 void run_drill_full_run(benchmark::State& state) {
-  const std::string& input = full_run_input();
+  std::FILE* file = file_holding(full_run_input());
   Random random;
   for (auto _ : state) {
-    std::FILE* in = fmemopen(const_cast<char*>(input.data()), input.size(), "r");
-    const DrillIo io{.input = in,
+    std::rewind(file);
+    Input input(file);
+    const DrillIo io{.input = input,
                      .console = null_console(),
                      .random = random,
                      .seed_random = [&random] { random.seed(1); },
                      .seconds = [] { return std::int64_t{0}; }};
     Tally tally;
     run_drill(io, tally);
-    std::fclose(in);
   }
+  std::fclose(file);
 }
 BENCHMARK(run_drill_full_run)->Unit(benchmark::kMillisecond);
 

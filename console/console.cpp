@@ -37,8 +37,8 @@ void Console::print_number(const NumberFormat& format, std::int64_t first, std::
 }
 
 void Console::set_colour(Colour colour) {
-  if (colour == Colour::OWN && !coloured_) return;
-  coloured_ = colour != Colour::OWN;
+  if (colour == colour_) return;
+  colour_ = colour;
   switch (target_.colours) {
     case ColourMode::NONE:
       return;

@@ -84,8 +84,8 @@ class Console {
   // Writes `first`, and `second` for a second "%d", through `format`.
   void print_number(const NumberFormat& format, std::int64_t first, std::int64_t second = 0);
 
-  // Shows everything written after this call in `colour`; does nothing without colours. Going
-  // back to the console's own colours writes nothing when they were never left.
+  // Shows everything written after this call in `colour`; does nothing without colours, or when
+  // `colour` is already in force (the console's own colours are, at first).
   void set_colour(Colour colour);
 
   // Puts everything written so far on the screen before the program waits for input, so that a
@@ -118,13 +118,12 @@ class Console {
   // costs more than all the rest of the drill's work.
   char buffer_[4096];
   std::size_t used_ = 0;
-  bool coloured_ = false;  // a colour other than the console's own is in force
+  Colour colour_ = Colour::OWN;  // the colour in force
   int error_ = 0;
 };
 
-// Sets up standard input and output for the drill: line-buffered input and unbuffered output
-// on a console, fully buffered streams otherwise, and text mode on Windows. Call it once, before
-// anything is read or written.
+// Sets up standard output for the drill: unbuffered on a console, fully buffered otherwise, and
+// text mode on Windows. Call it once, before anything is written.
 void set_up_standard_streams();
 
 // Returns how `stream` shows what is written to it: whether a learner reads it as it comes, how
@@ -154,37 +153,3 @@ bool write_wide_console(const ConsoleTarget& target, std::string_view utf8);
 // Returns true when the program has a console window to itself, as when it was started from
 // the desktop, which closes with the program. Never on POSIX.
 bool has_own_window();
-
-// What interrupts the drill: on POSIX the signals of the interrupt and quit keys, of a terminal
-// that goes away and of a request to end (SIGINT, SIGQUIT, SIGHUP, SIGTERM), of the suspend key
-// (SIGTSTP) and of going on after a stop (SIGCONT); on Windows Ctrl+C and Ctrl+Break.
-enum class Interrupt {
-  NONE,
-  END,      // end the drill at once
-  SUSPEND,  // stop until the drill goes on
-  RESUME,   // the drill goes on after a stop
-};
-
-// From now on notes each interruption as it comes, and ends a wait for input that it falls in.
-// A signal that was ignored when the program started stays ignored. On Windows the console of
-// `output` gets its own attribute back when its window is closed.
-void catch_interrupts(const ConsoleTarget& output);
-
-// Returns the interruption that came since the last call, and forgets it; an end outweighs
-// the others and is never forgotten.
-Interrupt take_interrupt();
-
-// Returns true when `in` is a terminal, whose reads are best waited for by wait_for_input.
-bool is_terminal_input(std::FILE* in);
-
-// Waits until the terminal `in` has input to read, and returns true; or returns false at once
-// when an interruption has come, or comes during the wait. Waiting here rather than in the read
-// itself, an interruption cannot come between the drill's last look and the wait, unseen.
-bool wait_for_input(std::FILE* in);
-
-// Stops the program as the suspend key asks, and returns when it goes on.
-void suspend_program();
-
-// Ends the program as the interruption asked: on POSIX by its signal, with the signal's
-// default action; on Windows with the status of Ctrl+C, STATUS_CONTROL_C_EXIT.
-[[noreturn]] void end_by_interrupt();

@@ -9,13 +9,11 @@
 #include <fcntl.h>
 #include <iconv.h>
 #include <langinfo.h>
-#include <sys/select.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <clocale>
-#include <csignal>
 #include <cstdlib>
 
 #include "console/clock.h"
@@ -143,11 +141,9 @@ void set_up_standard_streams() {
   if (fcntl(STDIN_FILENO, F_GETFD) == -1) open("/dev/null", O_WRONLY);
   if (fcntl(STDOUT_FILENO, F_GETFD) == -1) open("/dev/null", O_RDONLY);
   if (fcntl(STDERR_FILENO, F_GETFD) == -1) open("/dev/null", O_WRONLY);
-  // Where they are not a terminal, both streams go a page at a time, so that a scripted run
-  // costs one system call per 4 KiB. A terminal's input is read a character at a time, so that
-  // the C library never holds any of it unseen by wait_for_input.
+  // Input is read beneath the C library (console/input_posix.cpp). Output that is not a terminal
+  // goes a page at a time, so that a scripted run costs one system call per 4 KiB.
   constexpr std::size_t PAGE = 4096;
-  std::setvbuf(stdin, nullptr, isatty(STDIN_FILENO) ? _IONBF : _IOFBF, PAGE);
   if (isatty(STDOUT_FILENO)) {
     std::setvbuf(stdout, nullptr, _IONBF, 0);
   } else {
@@ -166,108 +162,6 @@ void set_console_attribute(const ConsoleTarget&, Colour) {}
 bool write_wide_console(const ConsoleTarget&, std::string_view) { return false; }
 
 bool has_own_window() { return false; }
-
-namespace {
-
-// The signals that came and are not yet answered. Signal handlers can reach nothing else, so
-// these are the back end's only state outside a Console.
-volatile std::sig_atomic_t ending_signal = 0;  // SIGINT, SIGQUIT, SIGHUP or SIGTERM
-volatile std::sig_atomic_t suspended = 0;      // SIGTSTP
-volatile std::sig_atomic_t continued = 0;      // SIGCONT
-
-constexpr int ENDING_SIGNALS[] = {SIGINT, SIGQUIT, SIGHUP, SIGTERM};
-
-void note_signal(int number) {
-  if (number == SIGTSTP) {
-    suspended = 1;
-  } else if (number == SIGCONT) {
-    continued = 1;
-  } else {
-    ending_signal = number;
-  }
-}
-
-// Catches `number` with note_signal, unless the program was started with it ignored, as by
-// nohup. Without SA_RESTART, a read that the signal falls in fails with EINTR, which ends the
-// drill's wait for input.
-void catch_signal(int number) {
-  struct sigaction old {};
-  sigaction(number, nullptr, &old);
-  if (old.sa_handler == SIG_IGN) return;
-  struct sigaction action {};
-  action.sa_handler = note_signal;
-  sigemptyset(&action.sa_mask);
-  sigaction(number, &action, nullptr);
-}
-
-void take_default_action(int number) {
-  struct sigaction action {};
-  action.sa_handler = SIG_DFL;
-  sigemptyset(&action.sa_mask);
-  sigaction(number, &action, nullptr);
-}
-
-}  // namespace
-
-void catch_interrupts(const ConsoleTarget&) {
-  for (const int number : ENDING_SIGNALS) catch_signal(number);
-  catch_signal(SIGTSTP);
-  catch_signal(SIGCONT);
-}
-
-Interrupt take_interrupt() {
-  if (ending_signal != 0) return Interrupt::END;
-  if (suspended != 0) {
-    suspended = 0;
-    return Interrupt::SUSPEND;
-  }
-  if (continued != 0) {
-    continued = 0;
-    return Interrupt::RESUME;
-  }
-  return Interrupt::NONE;
-}
-
-bool is_terminal_input(std::FILE* in) { return isatty(fileno(in)) != 0; }
-
-bool wait_for_input(std::FILE* in) {
-  // The caught signals are held back from the look at what came until the wait, which lets them
-  // in: one that comes in between ends the wait at once.
-  sigset_t caught;
-  sigset_t before;
-  sigemptyset(&caught);
-  for (const int number : ENDING_SIGNALS) sigaddset(&caught, number);
-  sigaddset(&caught, SIGTSTP);
-  sigaddset(&caught, SIGCONT);
-  sigprocmask(SIG_BLOCK, &caught, &before);
-  bool ready = false;
-  if (ending_signal == 0 && suspended == 0 && continued == 0) {
-    fd_set readable;
-    FD_ZERO(&readable);
-    FD_SET(fileno(in), &readable);
-    const int found = pselect(fileno(in) + 1, &readable, nullptr, nullptr, nullptr, &before);
-    // Any failure but a signal's is left to the read, which will report it.
-    ready = found > 0 || (found < 0 && errno != EINTR);
-  }
-  sigprocmask(SIG_SETMASK, &before, nullptr);
-  return ready;
-}
-
-void suspend_program() {
-  take_default_action(SIGTSTP);
-  raise(SIGTSTP);
-  // Here the program has gone on again.
-  catch_signal(SIGTSTP);
-  continued = 0;
-}
-
-void end_by_interrupt() {
-  const int number = ending_signal;
-  take_default_action(number);
-  raise(number);
-  // A signal whose default action would not end the program: end it all the same.
-  std::_Exit(128 + number);
-}
 
 std::int64_t monotonic_seconds() {
   // The coarse clock where there is one: exact to a few milliseconds, far finer than the whole

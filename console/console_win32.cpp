@@ -12,7 +12,6 @@
 #include <io.h>
 #include <windows.h>
 
-#include <atomic>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
@@ -60,13 +59,11 @@ void set_up_standard_streams() {
   // Our narrow texts are in the OEM code page; a runtime that converts narrow output for the
   // console on its way there (Wine's msvcrt does, from the C locale's Latin-1) must know it.
   std::setlocale(LC_CTYPE, ".OCP");
-  // Text mode: a line feed goes out as CR LF, the CR of a line read is dropped, and Ctrl+Z
-  // (0x1A) in a file ends the input.
-  _setmode(_fileno(stdin), _O_TEXT);
+  // Text mode: a line feed goes out as CR LF. (Input is read beneath the C library, in
+  // console/input_win32.cpp.)
   _setmode(_fileno(stdout), _O_TEXT);
-  // Where a stream is not a console, it goes in blocks of 512 bytes.
+  // Where the output is not a console, it goes in blocks of 512 bytes.
   constexpr std::size_t BLOCK = 512;
-  std::setvbuf(stdin, nullptr, is_console(stdin) ? _IOLBF : _IOFBF, BLOCK);
   if (is_console(stdout)) {
     std::setvbuf(stdout, nullptr, _IONBF, 0);
   } else {
@@ -117,88 +114,5 @@ bool has_own_window() {
   DWORD processes[2];
   return GetConsoleProcessList(processes, 2) == 1;
 }
-
-namespace {
-
-// Ctrl+C and Ctrl+Break come in a thread of their own, which notes them here for the drill's
-// thread. As the handler can reach nothing else, this is the back end's only state outside a
-// Console.
-std::atomic<bool> interrupted{false};
-HANDLE arrived = nullptr;  // set with `interrupted`
-HANDLE noticed = nullptr;  // set when the drill's thread has taken the interruption
-HANDLE drill_thread = nullptr;
-bool input_is_console = false;
-// The console's attribute when the drill began, given back when its window is closed: the drill
-// has no time left then to do it itself.
-HANDLE console_output = nullptr;
-WORD own_attribute = 0;
-
-// Ends the read that the drill's thread may be waiting in. A console's line ends with an Enter
-// put into its input, as a read that the key did not cut short goes on (as Wine's does);
-// another read is cancelled.
-void wake_drill_thread() {
-  HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
-  if (!input_is_console) {
-    CancelSynchronousIo(drill_thread);
-    return;
-  }
-  INPUT_RECORD enter[2] = {};
-  for (int i = 0; i < 2; ++i) {
-    enter[i].EventType = KEY_EVENT;
-    enter[i].Event.KeyEvent.bKeyDown = i == 0;
-    enter[i].Event.KeyEvent.wRepeatCount = 1;
-    enter[i].Event.KeyEvent.wVirtualKeyCode = VK_RETURN;
-    enter[i].Event.KeyEvent.uChar.UnicodeChar = L'\r';
-  }
-  DWORD written = 0;
-  WriteConsoleInputW(input, enter, 2, &written);
-}
-
-BOOL WINAPI note_control_event(DWORD event) {
-  switch (event) {
-    case CTRL_C_EVENT:
-    case CTRL_BREAK_EVENT:
-      interrupted = true;
-      SetEvent(arrived);
-      // Most reads of a console end at the key by themselves; the drill then answers at once.
-      if (WaitForSingleObject(noticed, 200) == WAIT_TIMEOUT) wake_drill_thread();
-      return TRUE;
-    default:
-      if (console_output != nullptr) SetConsoleTextAttribute(console_output, own_attribute);
-      return FALSE;
-  }
-}
-
-}  // namespace
-
-void catch_interrupts(const ConsoleTarget& output) {
-  DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &drill_thread, 0,
-                  FALSE, DUPLICATE_SAME_ACCESS);
-  arrived = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  noticed = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  input_is_console = is_console(stdin);
-  if (output.colours == ColourMode::ATTRIBUTE) {
-    console_output = handle_of(output.stream);
-    own_attribute = output.own_attribute;
-  }
-  SetConsoleCtrlHandler(note_control_event, TRUE);
-}
-
-Interrupt take_interrupt() {
-  // A read of a console that the key cuts short ends as at the end of input, and may end before
-  // the handler's thread has run: give it a moment.
-  if (!interrupted && input_is_console && std::feof(stdin)) WaitForSingleObject(arrived, 100);
-  if (!interrupted) return Interrupt::NONE;
-  SetEvent(noticed);
-  return Interrupt::END;
-}
-
-bool is_terminal_input(std::FILE*) { return false; }
-
-bool wait_for_input(std::FILE*) { return true; }
-
-void suspend_program() {}
-
-void end_by_interrupt() { ExitProcess(STATUS_CONTROL_C_EXIT); }
 
 std::int64_t monotonic_seconds() { return static_cast<std::int64_t>(GetTickCount64() / 1000); }

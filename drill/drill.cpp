@@ -3,23 +3,24 @@
 // Choices made on purpose, where a plainer drill would hang, loop or misjudge:
 // - The end of input is a way to stop, never a loop: in the menu it ends the prompt line, in the
 //   drill it ends the waiting question's line and reports the answers that no report has covered
-//   yet; either way the exit status is 0. A last line without a line feed is still an answer.
+//   yet. A last line without a line feed is still an answer.
 // - A read that fails, Ctrl+C and the other signals that end a program end the drill the same
-//   way, with the report; a failed read then says why on standard error and gives status 1.
+//   way, with the report; a failed read then says why on standard error.
 // - The console gets its own colours back at every end, and before the suspend key stops the
-//   drill; when the drill goes on, the waiting question is shown again.
+//   drill; when the drill goes on, the waiting question is shown again, and its seconds are
+//   counted from then: time spent stopped is no time spent answering.
 // - A line of any length is one menu attempt or one answer; it is never split.
 // - Numbers beyond the 32-bit range saturate instead of wrapping, so "4294967300" is no 4.
 // - The menu takes codes joined by "+", as its own example "4+8" shows, as their sum.
 // - Seconds come from a monotonic clock, so a clock set back never makes them negative.
 // - Output that cannot be written ends the run: with SIGPIPE ignored, a closed pipe would
 //   otherwise leave the drill reading and judging answers that nobody sees, possibly forever in
-//   the menu. Buffered output fails only when a block is flushed, so the check comes before every
-//   read, and the exit status says that output was lost.
+//   the menu. Buffered output fails only when a block is passed on, so the check comes before
+//   every wait for a line, and the exit status says that output was lost.
 #include "drill/drill.h"
 
-#include <cerrno>
 #include <cstring>
+#include <string_view>
 
 #include "drill/line_input.h"
 #include "drill/question.h"
@@ -38,46 +39,37 @@ enum class Ending {
   INTERRUPTED,
 };
 
-// A drill under way: what it runs on, its tally and its input.
+// A drill under way: what it runs on and its tally.
 struct Run {
   const DrillIo& io;
   Tally& tally;
-  LineReader reader;
   int read_error = 0;  // the errno of a failed read
 };
 
-// Waits for the learner's next line, after putting all that is written on the screen. Answers
-// the interruptions that come before the read or during it: an end ends the wait, whatever was
-// read; the suspend key gives the console its own colours back and stops the drill; and when the
-// drill goes on without a line, `prompt` shows the waiting prompt again on a new line. Returns
-// NONE with the line, or why there is none. Once a write has failed, nothing more is read.
-Ending wait_for_line(Run& run, LineValue& line, const std::function<void()>& prompt) {
-  Console& console = run.io.console;
+// Waits for the learner's next line and puts it in `line`. When the drill goes on after the
+// suspend key stopped it, `show_prompt` shows the waiting prompt again, on a line of its own.
+// Returns NONE with the line, or why there is none.
+Ending wait_for_line(Run& run, std::string_view& line, const std::function<void()>& show_prompt) {
   for (;;) {
-    console.flush_before_input();
-    if (console.output_lost()) return Ending::OUTPUT_LOST;
-    Interrupt interrupt = run.io.take_interrupt();
-    line = {LineStatus::FAILED, 0, -1, EINTR};
-    if (interrupt == Interrupt::NONE) {
-      line = run.reader.read();
-      interrupt = run.io.take_interrupt();
+    const LineWait wait = run.io.input.next_line(run.io.console);
+    switch (wait.end) {
+      case WaitEnd::LINE:
+        line = wait.line;
+        return Ending::NONE;
+      case WaitEnd::RESUMED:
+        run.io.console.print_text(LINE_END);
+        show_prompt();
+        break;
+      case WaitEnd::END_OF_INPUT:
+        return Ending::END_OF_INPUT;
+      case WaitEnd::INTERRUPTED:
+        return Ending::INTERRUPTED;
+      case WaitEnd::READ_FAILED:
+        run.read_error = wait.error;
+        return Ending::READ_FAILED;
+      case WaitEnd::OUTPUT_LOST:
+        return Ending::OUTPUT_LOST;
     }
-    if (interrupt == Interrupt::END) return Ending::INTERRUPTED;
-    if (interrupt == Interrupt::SUSPEND) {
-      console.set_colour(Colour::OWN);
-      console.flush();
-      run.io.suspend();
-    }
-    if (line.status == LineStatus::LINE) return Ending::NONE;
-    if (interrupt != Interrupt::NONE) {
-      console.print_text(LINE_END);
-      prompt();
-      continue;
-    }
-    if (line.status == LineStatus::END_OF_INPUT) return Ending::END_OF_INPUT;
-    if (line.error == EINTR) continue;  // a signal that asks nothing of the drill
-    run.read_error = line.error;
-    return Ending::READ_FAILED;
   }
 }
 
@@ -87,13 +79,13 @@ Ending choose_categories(Run& run, int& mask) {
   Console& console = run.io.console;
   for (;;) {
     for (std::size_t word = MENU_TITLE; word <= MENU_PROMPT; ++word) console.print_text(word);
-    LineValue line;
+    std::string_view line;
     const Ending ending = wait_for_line(run, line, [&console] { console.print_text(MENU_PROMPT); });
     if (ending != Ending::NONE) {
       console.print_text(LINE_END);
       return ending;
     }
-    mask = line.joined >= 0 ? line.joined : line.value;
+    mask = menu_choice(line);
     if (mask > 0 && mask <= ALL_CATEGORIES) return Ending::NONE;
     console.print_text(MENU_OUT_OF_RANGE);
     console.print_number(MENU_LIMIT, ALL_CATEGORIES);
@@ -130,12 +122,15 @@ Ending ask_questions(Run& run, int mask) {
   Tally& tally = run.tally;
   for (;;) {
     const Question question = make_question(mask, run.io.random);
-    print_question(console, question);
-    const std::int64_t t0 = run.io.seconds();
-    LineValue line;
-    const Ending ending =
-        wait_for_line(run, line, [&console, &question] { print_question(console, question); });
-    const std::int64_t t1 = run.io.seconds();
+    std::int64_t shown_at = 0;
+    const auto show_question = [&] {
+      print_question(console, question);
+      shown_at = run.io.seconds();
+    };
+    show_question();
+    std::string_view line;
+    const Ending ending = wait_for_line(run, line, show_question);
+    const std::int64_t answered_at = run.io.seconds();
 
     if (ending != Ending::NONE) {
       console.set_colour(Colour::DIM);
@@ -144,8 +139,8 @@ Ending ask_questions(Run& run, int mask) {
       return ending;
     }
 
-    const auto seconds = static_cast<std::int32_t>(t1 - t0);
-    const bool right = line.value == question.answer;
+    const auto seconds = static_cast<std::int32_t>(answered_at - shown_at);
+    const bool right = answer_value(line) == question.answer;
     record_answer(tally, right, seconds);
     print_verdict(console, right, question.answer, seconds);
 
@@ -159,15 +154,15 @@ Ending ask_questions(Run& run, int mask) {
 Ending wait_at_closing_line(Run& run) {
   Console& console = run.io.console;
   console.print_text(CLOSING);
-  LineValue line;
+  std::string_view line;
   const Ending ending = wait_for_line(run, line, [&console] { console.print_text(CLOSING); });
   return ending == Ending::NONE || ending == Ending::END_OF_INPUT ? Ending::ALL_ANSWERED : ending;
 }
 
 }  // namespace
 
-int run_drill(const DrillIo& io, Tally& tally) {
-  Run run{io, tally, LineReader(io.input, io.wait_for_input)};
+DrillEnd run_drill(const DrillIo& io, Tally& tally) {
+  Run run{io, tally};
   int mask = 0;
   Ending ending = choose_categories(run, mask);
   if (ending == Ending::NONE) {
@@ -179,9 +174,7 @@ int run_drill(const DrillIo& io, Tally& tally) {
   // until the learner has read it.
   if (io.own_window && ending != Ending::ALL_ANSWERED && ending != Ending::OUTPUT_LOST) {
     io.console.print_text(CLOSING);
-    io.console.flush();
-    std::clearerr(io.input);
-    LineReader(io.input).read();
+    io.input.next_line(io.console);
   }
   io.console.set_colour(Colour::OWN);
   io.console.flush();
@@ -193,7 +186,8 @@ int run_drill(const DrillIo& io, Tally& tally) {
   if (ending == Ending::READ_FAILED) {
     std::fprintf(io.errors, "schet: standard input: %s\n", std::strerror(run.read_error));
   }
-  if (ending == Ending::INTERRUPTED) return STATUS_INTERRUPTED;
-  if (ending == Ending::READ_FAILED || io.console.output_lost()) return STATUS_FAILED;
-  return 0;
+  if (ending == Ending::INTERRUPTED) return DrillEnd::INTERRUPTED;
+  if (ending == Ending::READ_FAILED) return DrillEnd::READ_FAILED;
+  if (io.console.output_lost()) return DrillEnd::OUTPUT_LOST;
+  return DrillEnd::FINISHED;
 }

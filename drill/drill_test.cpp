@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -22,9 +23,6 @@ struct Setting {
   // The clock moves by the next of these at every reading, and by 0 when they run out.
   std::vector<std::int64_t> ticks = {};
   ColourMode colours = ColourMode::NONE;
-  // What the drill's take_interrupt gives, one at each call once the input has been read to its
-  // end, as if the keys came while the drill waited for more; NONE before and after.
-  std::vector<Interrupt> interrupts = {};
   bool own_window = false;
 };
 
@@ -32,42 +30,26 @@ struct Setting {
 struct DrillRun {
   std::string output;
   std::string errors;
-  int status = -1;
+  DrillEnd end = DrillEnd::FINISHED;
   int seeded = 0;
-  int suspended = 0;
   Tally tally;
 };
 
-// Runs a drill on the stream `in`, drawing from `random`.
-DrillRun run_on(std::FILE* in, RandomSource& random, const Setting& setting = {}) {
+// Runs a drill on the lines of `input`, drawing from `random`.
+DrillRun run_on(LineSource& input, RandomSource& random, const Setting& setting = {}) {
   DrillRun run;
   MemoryConsole out(WORDS, setting.colours);
   std::FILE* errors = std::tmpfile();
   std::int64_t now = 1000;
   std::size_t next_tick = 0;
-  std::size_t next_interrupt = 0;
-  const DrillIo io{
-      .input = in,
-      .console = out.console,
-      .random = random,
-      .seed_random = [&run] { ++run.seeded; },
-      .seconds =
-          [&] {
-            if (next_tick < setting.ticks.size()) now += setting.ticks[next_tick++];
-            return now;
-          },
-      .errors = errors,
-      .take_interrupt =
-          [&] {
-            if (!std::feof(in) || next_interrupt == setting.interrupts.size()) {
-              return Interrupt::NONE;
-            }
-            return setting.interrupts[next_interrupt++];
-          },
-      .suspend = [&run] { ++run.suspended; },
-      .own_window = setting.own_window,
-  };
-  run.status = run_drill(io, run.tally);
+  DrillIo io = test_drill_io(input, out.console, random, [&] {
+    if (next_tick < setting.ticks.size()) now += setting.ticks[next_tick++];
+    return now;
+  });
+  io.seed_random = [&run] { ++run.seeded; };
+  io.errors = errors;
+  io.own_window = setting.own_window;
+  run.end = run_drill(io, run.tally);
   run.output = out.written();
   run.errors = stream_contents(errors);
   std::fclose(errors);
@@ -76,10 +58,8 @@ DrillRun run_on(std::FILE* in, RandomSource& random, const Setting& setting = {}
 
 DrillRun run_in_memory(const std::string& input, RandomSource& random,
                        const Setting& setting = {}) {
-  std::FILE* in = input_stream(input);
-  DrillRun run = run_on(in, random, setting);
-  std::fclose(in);
-  return run;
+  TextInput text(input);
+  return run_on(text.input, random, setting);
 }
 
 DrillRun run_in_memory(const std::string& input, std::vector<int> draws,
@@ -95,15 +75,15 @@ const std::string WRONG_COLOUR(ansi_sequence(Colour::WRONG));
 const std::string DIM_COLOUR(ansi_sequence(Colour::DIM));
 const std::string OWN_COLOUR(ansi_sequence(Colour::OWN));
 
-// A coloured transcript after the menu: 3 * 7 answered right, 3 * 4 answered 13 in 5 seconds,
-// and 3 * 1 waiting, taking 2 and 5 seconds; from the draws and the input of THREE_QUESTIONS.
+// A coloured transcript after the menu: 3 * 7 answered right, 3 * 4 answered 13, and 3 * 1
+// waiting, taking 2 and 5 seconds; from the draws and the input of THREE_QUESTIONS.
 const std::vector<int> THREE_QUESTIONS = {5, 2, 6, 5, 2, 3, 5, 2, 0};
 std::string three_questions(int first_seconds, int second_seconds) {
   return QUESTION_COLOUR + "3 * 7 = " + RIGHT_COLOUR + " правельно" + DIM_COLOUR + " (" +
          std::to_string(first_seconds) + " секунд)\n" + QUESTION_COLOUR +
-         "3 * 4 = " + WRONG_COLOUR + " неправельно" + DIM_COLOUR + " (ответ 12)" + DIM_COLOUR +
-         " (" + std::to_string(second_seconds) + " секунд)\n" + QUESTION_COLOUR +
-         "3 * 1 = " + DIM_COLOUR + "\n";
+         "3 * 4 = " + WRONG_COLOUR + " неправельно" + DIM_COLOUR + " (ответ 12) (" +
+         std::to_string(second_seconds) + " секунд)\n" + QUESTION_COLOUR + "3 * 1 = " + DIM_COLOUR +
+         "\n";
 }
 
 TEST(ChooseCategories, ShowsTheWholeMenuAgainAfterEveryValueOutside1To63) {
@@ -113,7 +93,7 @@ TEST(ChooseCategories, ShowsTheWholeMenuAgainAfterEveryValueOutside1To63) {
   // 12 is accepted: SUB_10_100 is tested first and hits; then the input ends.
   expected += " 2 - 1 = \n";
   EXPECT_EQ(run.output, console_text(expected));
-  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.end, DrillEnd::FINISHED);
   EXPECT_EQ(run.seeded, 1);
 }
 
@@ -145,7 +125,7 @@ TEST(ChooseCategories, EndsTheLineAndExitsAtTheEndOfInput) {
     const std::string expected =
         std::string(input).empty() ? MENU + "\n" : MENU + MENU_ERROR + MENU + "\n";
     EXPECT_EQ(run.output, console_text(expected));
-    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.end, DrillEnd::FINISHED);
     EXPECT_EQ(run.seeded, 0);
   }
 }
@@ -211,7 +191,7 @@ TEST(RunDrill, ReportsAfterEveryTenthAnswerAndTheLastThenCloses) {
   Random random = seeded(SEED);
   const DrillRun run =
       run_in_memory(answers_for(63, SEED, MAX_QUESTIONS, right) + "\n", random, {.ticks = ticks});
-  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.end, DrillEnd::FINISHED);
   EXPECT_EQ(run.tally.correct + run.tally.wrong, MAX_QUESTIONS);
   EXPECT_EQ(run.tally.wrong, 21845);
 
@@ -234,7 +214,7 @@ TEST(RunDrill, ReportsOnlyTheAnswersNoReportCoveredAtTheEndOfInput) {
   // After 13 answers: the waiting question's line is ended, then a report of all 13.
   Random random = seeded(SEED);
   const DrillRun thirteen = run_in_memory(answers_for(1, SEED, 13, all_right), random);
-  EXPECT_EQ(thirteen.status, 0);
+  EXPECT_EQ(thirteen.end, DrillEnd::FINISHED);
   std::vector<std::string> reports = reports_in(thirteen.output);
   ASSERT_EQ(reports.size(), 2u);
   EXPECT_EQ(reports.back(), console_text(expected_report(13, 0, 100, 0, 0)));
@@ -244,7 +224,7 @@ TEST(RunDrill, ReportsOnlyTheAnswersNoReportCoveredAtTheEndOfInput) {
   // After 20 answers the report of answer 20 covers them all: nothing is repeated.
   random = seeded(SEED);
   const DrillRun twenty = run_in_memory(answers_for(1, SEED, 20, all_right), random);
-  EXPECT_EQ(twenty.status, 0);
+  EXPECT_EQ(twenty.end, DrillEnd::FINISHED);
   reports = reports_in(twenty.output);
   ASSERT_EQ(reports.size(), 2u);
   EXPECT_EQ(reports.back(), console_text(expected_report(20, 0, 100, 0, 0)));
@@ -266,21 +246,17 @@ TEST(RunDrill, StopsReadingSoonOnceTheOutputFails) {
     drill += "5\n";
   }
   for (const std::string& input : {std::string(), menu_forever, drill}) {
-    UnwritableStream out;
+    TemporaryFile out("rb");
     ASSERT_NE(out.stream, nullptr);
     Console console({out.stream, false, ColourMode::NONE, TEST_CHARSET}, WORDS);
-    std::FILE* in = input_stream(input);
+    TextInput lines(input);
     std::FILE* errors = std::tmpfile();
     Random random;
-    const DrillIo io{.input = in,
-                     .console = console,
-                     .random = random,
-                     .seed_random = [] {},
-                     .seconds = [] { return std::int64_t{0}; },
-                     .errors = errors};
+    DrillIo io = test_drill_io(lines.input, console, random);
+    io.errors = errors;
     Tally tally;
-    EXPECT_EQ(run_drill(io, tally), STATUS_FAILED) << input.size();
-    EXPECT_LT(std::ftell(in), 1000) << input.size();
+    EXPECT_EQ(run_drill(io, tally), DrillEnd::OUTPUT_LOST) << input.size();
+    EXPECT_LE(file_offset(lines.stream), 4096) << input.size();
     EXPECT_LT(tally.correct + tally.wrong, 200) << input.size();
     // One line, with the cause as the C library words it.
     ASSERT_NE(console.output_error(), 0);
@@ -288,69 +264,76 @@ TEST(RunDrill, StopsReadingSoonOnceTheOutputFails) {
         stream_contents(errors),
         "schet: standard output: " + std::string(std::strerror(console.output_error())) + "\n");
     std::fclose(errors);
-    std::fclose(in);
   }
 }
 
-#ifndef _WIN32
 TEST(RunDrill, EndsOnAFailedReadAsAtTheEndOfInputAndSaysWhy) {
-  // A stream open for writing only: every read fails. (Windows' C runtime takes such a read for
-  // the end of input.)
-  UnwritableStream unreadable;
-  std::FILE* in = std::fopen(unreadable.path.string().c_str(), "wb");
-  ASSERT_NE(in, nullptr);
+  TemporaryFile unreadable("wb");
+  ASSERT_NE(unreadable.stream, nullptr);
+  Input input(unreadable.stream);
   ScriptedDraws draws({});
-  const DrillRun run = run_on(in, draws);
-  std::fclose(in);
-  EXPECT_EQ(run.status, STATUS_FAILED);
+  const DrillRun run = run_on(input, draws);
+  EXPECT_EQ(run.end, DrillEnd::READ_FAILED);
   EXPECT_EQ(run.output, console_text(MENU + "\n"));
   EXPECT_EQ(run.errors.rfind("schet: standard input: ", 0), 0u) << run.errors;
   EXPECT_EQ(run.errors.find('\n'), run.errors.size() - 1) << "one line: " << run.errors;
 }
-#endif
 
-TEST(RunDrill, EndsAtAnInterruptionWithTheReportAndTheConsolesOwnColours) {
-  // A read that an interruption falls in gives no line, as at the end of input.
+TEST(RunDrill, EndsAtAnInterruptionOrAFailedReadWithTheReportAndTheConsolesOwnColours) {
+  const LineWait interrupted{WaitEnd::INTERRUPTED};
+  const LineWait failed{WaitEnd::READ_FAILED, {}, EIO};
+  const std::vector<LineWait> answers = {
+      {WaitEnd::LINE, "16"}, {WaitEnd::LINE, "21"}, {WaitEnd::LINE, "13"}};
   struct Case {
-    const char* input;
+    std::vector<LineWait> waits;
+    DrillEnd end;
     std::string after_menu;  // what the drill writes after the menu
   };
   const Case cases[] = {
       // In the menu: its prompt line is ended.
-      {"", "\n"},
+      {{interrupted}, DrillEnd::INTERRUPTED, "\n"},
+      {{failed}, DrillEnd::READ_FAILED, "\n"},
       // At a question: its line is ended, and the answers that no report has covered are
       // reported, as at the end of input.
-      {"16\n21\n13\n", three_questions(0, 0) + expected_report(1, 1, 50, 0, 0) + OWN_COLOUR},
+      {{answers[0], answers[1], answers[2], interrupted},
+       DrillEnd::INTERRUPTED,
+       three_questions(0, 0) + expected_report(1, 1, 50, 0, 0) + OWN_COLOUR},
+      {{answers[0], answers[1], answers[2], failed},
+       DrillEnd::READ_FAILED,
+       three_questions(0, 0) + expected_report(1, 1, 50, 0, 0) + OWN_COLOUR},
   };
   for (const Case& c : cases) {
-    const DrillRun run = run_in_memory(
-        c.input, THREE_QUESTIONS, {.colours = ColourMode::ANSI, .interrupts = {Interrupt::END}});
-    EXPECT_EQ(run.status, STATUS_INTERRUPTED);
+    ScriptedLines lines(c.waits);
+    ScriptedDraws draws(THREE_QUESTIONS);
+    const DrillRun run = run_on(lines, draws, {.colours = ColourMode::ANSI});
+    EXPECT_EQ(run.end, c.end);
     EXPECT_EQ(run.output, console_text(MENU + c.after_menu));
-    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(run.errors, c.end == DrillEnd::READ_FAILED
+                              ? "schet: standard input: " + std::string(std::strerror(EIO)) + "\n"
+                              : "");
   }
 }
 
-TEST(RunDrill, GivesTheColoursBackBeforeSuspendingAndAsksAgainWhenResumed) {
-  // The suspend key while the question waits, then the end of input.
-  const DrillRun run = run_in_memory(
-      "16\n", {5, 2, 6}, {.colours = ColourMode::ANSI, .interrupts = {Interrupt::SUSPEND}});
-  EXPECT_EQ(run.suspended, 1);
+TEST(RunDrill, AfterTheSuspendKeyShowsThePromptAgainAndCountsNoTimeStopped) {
+  // Stopped in the menu, then at a question for 60 seconds; answered a second after going on.
+  ScriptedLines lines(
+      {{WaitEnd::RESUMED}, {WaitEnd::LINE, "16"}, {WaitEnd::RESUMED}, {WaitEnd::LINE, "21"}});
+  ScriptedDraws draws({5, 2, 6, 5, 2, 3});
+  // The clock is read when the question is shown, when it is shown again and when it is answered.
+  const DrillRun run = run_on(lines, draws, {.ticks = {0, 60, 1}, .colours = ColourMode::ANSI});
+  EXPECT_EQ(run.end, DrillEnd::FINISHED);
+  EXPECT_EQ(run.tally.total_seconds, 1);
   EXPECT_EQ(run.output,
-            console_text(MENU + QUESTION_COLOUR + "3 * 7 = " + OWN_COLOUR + "\n" + QUESTION_COLOUR +
-                         "3 * 7 = " + DIM_COLOUR + "\n" + OWN_COLOUR));
-  EXPECT_EQ(run.status, 0);
-
-  // Going on after a stop that the drill did not see coming, in the menu.
-  const DrillRun menu = run_in_memory("", {}, {.interrupts = {Interrupt::RESUME}});
-  EXPECT_EQ(menu.suspended, 0);
-  EXPECT_EQ(menu.output, console_text(MENU + "\nВыберите сложность : \n"));
+            console_text(MENU + "\nВыберите сложность : " + QUESTION_COLOUR + "3 * 7 = " + "\n" +
+                         "3 * 7 = " + RIGHT_COLOUR + " правельно" + DIM_COLOUR + " (1 секунд)\n" +
+                         QUESTION_COLOUR + "3 * 4 = " + DIM_COLOUR + "\n" +
+                         expected_report(1, 0, 100, 1, 1) + OWN_COLOUR));
 }
 
 TEST(RunDrill, InAWindowOfItsOwnWaitsForALineAfterAnEarlyEnd) {
   // The input ends after one answer: the report, then the closing line.
   const DrillRun run = run_in_memory("16\n21\n", {5, 2, 6, 5, 2, 3}, {.own_window = true});
-  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.end, DrillEnd::FINISHED);
   EXPECT_EQ(run.output,
             console_text(MENU + "3 * 7 = " + expected_verdict(true, 21, 0) + "3 * 4 = \n" +
                          expected_report(1, 0, 100, 0, 0) + std::string(EXPECTED_CLOSING)));

@@ -1,106 +1,56 @@
-// Lines are parsed as their characters come, so the part of a line after its number is consumed
-// without being stored. A NUL byte ends the number like any other character that is not a digit.
 #include "drill/line_input.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <limits>
+
+#include "console/input.h"
+#include "drill/question.h"
 
 namespace {
 
-// White space as the C locale knows it; the parse must not depend on the user's locale.
-bool is_space(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-bool is_digit(int c) { return c >= '0' && c <= '9'; }
-
-// A number joined by "+" beyond the six category bits; it makes the union too large to select.
-constexpr std::int32_t TOO_LARGE = 64;
+// Returns `text` without the white space around it.
+std::string_view trimmed(std::string_view text) {
+  while (!text.empty() && is_white_space(text.front())) text.remove_prefix(1);
+  while (!text.empty() && is_white_space(text.back())) text.remove_suffix(1);
+  return text;
+}
 
 }  // namespace
 
-void LineParse::feed(int c) {
-  started = true;
-
-  // The number the line begins with, as atol reads it.
-  switch (stage) {
-    case LEADING:
-      if (is_space(c)) break;
-      if (c == '+' || c == '-') {
-        negative = c == '-';
-        stage = AFTER_SIGN;
-        break;
-      }
-      [[fallthrough]];
-    case AFTER_SIGN:
-    case DIGITS:
-      if (is_digit(c)) {
-        constexpr std::int64_t CAP = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
-        magnitude = std::min(magnitude * 10 + (c - '0'), CAP);
-        stage = DIGITS;
-      } else {
-        stage = DONE;
-      }
-      break;
-    case DONE:
-      break;
+std::int32_t answer_value(std::string_view line) {
+  std::size_t at = 0;
+  while (at < line.size() && is_white_space(line[at])) ++at;
+  bool negative = false;
+  if (at < line.size() && (line[at] == '+' || line[at] == '-')) negative = line[at++] == '-';
+  // Held at one past the largest int: the saturated result is the same, and no sum overflows.
+  constexpr std::int64_t CAP = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
+  std::int64_t magnitude = 0;
+  for (; at < line.size() && is_digit(line[at]); ++at) {
+    magnitude = std::min(magnitude * 10 + (line[at] - '0'), CAP);
   }
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+      negative ? -magnitude : magnitude, std::numeric_limits<std::int32_t>::min(),
+      std::numeric_limits<std::int32_t>::max()));
+}
 
-  // Numbers joined by "+", with white space allowed around each: "4+8", " 1 + 32".
-  if (!is_joined) return;
-  if (is_digit(c)) {
-    if (!in_term && terms > 0 && !after_plus) {
-      is_joined = false;  // two numbers with only white space between them
-      return;
+std::int32_t menu_choice(std::string_view line) {
+  std::int32_t chosen = 0;
+  int codes = 0;
+  for (std::string_view rest = line;;) {
+    const std::size_t plus = rest.find('+');
+    const std::string_view code = trimmed(rest.substr(0, plus));
+    if (code.empty() || !std::all_of(code.begin(), code.end(), is_digit)) {
+      return answer_value(line);
     }
-    term = std::min(term * 10 + (c - '0'), TOO_LARGE);
-    if (!in_term) ++terms;
-    in_term = true;
-    after_plus = false;
-  } else if (c == '+' && terms > 0 && !after_plus) {
-    joined |= term;
-    term = 0;
-    in_term = false;
-    after_plus = true;
-  } else if (is_space(c)) {
-    in_term = false;
-  } else {
-    is_joined = false;
+    // A code beyond every category is held just above them all: the union then chooses nothing.
+    std::int32_t value = 0;
+    for (const char digit : code) value = std::min(value * 10 + (digit - '0'), ALL_CATEGORIES + 1);
+    chosen |= value;
+    ++codes;
+    if (plus == std::string_view::npos) break;
+    rest.remove_prefix(plus + 1);
   }
-}
-
-std::int32_t LineParse::value() const {
-  const std::int64_t signed_value = negative ? -magnitude : magnitude;
-  return static_cast<std::int32_t>(
-      std::clamp<std::int64_t>(signed_value, std::numeric_limits<std::int32_t>::min(),
-                               std::numeric_limits<std::int32_t>::max()));
-}
-
-std::int32_t LineParse::joined_value() const {
-  if (!is_joined || terms < 2 || after_plus) return -1;
-  return joined | term;
-}
-
-LineValue LineReader::read() {
-  for (;;) {
-    if (wait_ != nullptr && !wait_(in_)) return {LineStatus::FAILED, 0, -1, EINTR};
-    const int c = std::getc(in_);
-    if (c == '\n' || (c == EOF && !std::ferror(in_) && line_.started)) {
-      const LineValue line{LineStatus::LINE, line_.value(), line_.joined_value()};
-      line_ = LineParse{};
-      return line;
-    }
-    if (c == EOF) {
-      if (!std::ferror(in_)) return {LineStatus::END_OF_INPUT};
-      const int error = errno;
-      std::clearerr(in_);
-      return {LineStatus::FAILED, 0, -1, error};
-    }
-    line_.feed(c);
-  }
-}
-
-std::int32_t parse_number(const char* text, std::size_t length) {
-  LineParse parse;
-  for (std::size_t i = 0; i < length; ++i) parse.feed(static_cast<unsigned char>(text[i]));
-  return parse.value();
+  return codes >= 2 ? chosen : answer_value(line);
 }

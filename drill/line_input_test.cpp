@@ -2,21 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <iterator>
+#include <cstdint>
 #include <string>
-#include <vector>
-
-#include "tests/test_support.h"
-
-#ifndef _WIN32
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 namespace {
 
-TEST(ParseNumber, ReadsTheStartOfALineAsAtolWould) {
+TEST(AnswerValue, ReadsTheStartOfALineAsAtolWould) {
   struct Case {
     std::string text;
     std::int32_t expected;
@@ -63,95 +54,44 @@ TEST(ParseNumber, ReadsTheStartOfALineAsAtolWould) {
       {"00000000000000000000042", 42},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(parse_number(c.text.data(), c.text.size()), c.expected) << '"' << c.text << '"';
+    EXPECT_EQ(answer_value(c.text), c.expected) << '"' << c.text << '"';
   }
 }
 
-// Returns what the lines of `text` read as, as (status, value, joined) in turn, up to and
-// including the first that is no line.
-std::vector<LineValue> lines_of(const std::string& text) {
-  std::FILE* in = input_stream(text);
-  LineReader reader(in);
-  std::vector<LineValue> lines;
-  do {
-    lines.push_back(reader.read());
-  } while (lines.back().status == LineStatus::LINE);
-  std::fclose(in);
-  return lines;
-}
-
-TEST(LineReader, ReadsOneWholeLineAtATime) {
-  const std::string long_line = "12" + std::string(1 << 20, 'x') + "34";
-  const std::vector<LineValue> lines = lines_of("5\n\n -3 x\r\n" + long_line + "\n7\r\n9");
-  const std::int32_t values[] = {5, 0, -3, 12, 7, 9};
-  ASSERT_EQ(lines.size(), std::size(values) + 1);
-  for (std::size_t i = 0; i < std::size(values); ++i) {
-    EXPECT_EQ(lines[i].status, LineStatus::LINE);
-    EXPECT_EQ(lines[i].value, values[i]);
-  }
-  EXPECT_EQ(lines.back().status, LineStatus::END_OF_INPUT);
-  EXPECT_EQ(lines_of("")[0].status, LineStatus::END_OF_INPUT);
-}
-
-TEST(LineReader, JoinsNumbersWithPlusSigns) {
+TEST(MenuChoice, JoinsCodesWithPlusSignsAndReadsEveryOtherLineAsAtolWould) {
   struct Case {
     std::string line;
-    std::int32_t joined;  // -1: not numbers joined by "+"
-    std::int32_t value;
+    std::int32_t chosen;
   };
   const Case cases[] = {
-      {"4+8", 12, 4},
-      {"16+32", 48, 16},
-      {" 1 + 32", 33, 1},
-      {"1+2+4+8+16+32", 63, 1},
-      {"\t4 +8 \r", 12, 4},
-      {"4+4", 4, 4},  // a code repeated counts once
-      {"3+5", 7, 3},  // the codes of 3 and of 5 together
-      {"64+1", 65, 64},
-      {"99999999999+1", 65, 2147483647},
+      {"4+8", 12},
+      {"16+32", 48},
+      {" 1 + 32", 33},
+      {"1+2+4+8+16+32", 63},
+      {"\t4 +8 \r", 12},
+      {"4+4", 4},  // a code repeated counts once
+      {"3+5", 7},  // the codes of 3 and of 5 together
+      // A code beyond every category chooses nothing, whatever it is joined with.
+      {"64+1", 65},
+      {"99999999999+1", 65},
+      {"4294967300+4", 68},
       // Every other line is one number, as atol reads it.
-      {"4", -1, 4},
-      {"+4", -1, 4},
-      {"4+", -1, 4},
-      {"4 + ", -1, 4},
-      {"+4+8", -1, 4},
-      {"4++8", -1, 4},
-      {"4+-8", -1, 4},
-      {"-4+8", -1, -4},
-      {"4 8", -1, 4},
-      {"4+8 apples", -1, 4},
-      {"4+8=12", -1, 4},
-      {"", -1, 0},
+      {"12", 12},
+      {"4", 4},
+      {"+4", 4},
+      {"4+", 4},
+      {"4 + ", 4},
+      {"+4+8", 4},
+      {"4++8", 4},
+      {"4+-8", 4},
+      {"-4+8", -4},
+      {"4 8", 4},
+      {"4+8 apples", 4},
+      {"4+8=12", 4},
+      {"4294967300", 2147483647},
+      {"", 0},
   };
-  for (const Case& c : cases) {
-    const LineValue line = lines_of(c.line + "\n")[0];
-    EXPECT_EQ(line.joined, c.joined) << '"' << c.line << '"';
-    EXPECT_EQ(line.value, c.value) << '"' << c.line << '"';
-  }
+  for (const Case& c : cases) EXPECT_EQ(menu_choice(c.line), c.chosen) << '"' << c.line << '"';
 }
-
-#ifndef _WIN32
-TEST(LineReader, GoesOnWithTheSameLineAfterAFailedRead) {
-  // A pipe that has nothing more yet, read without waiting: the read fails with EAGAIN halfway
-  // through a line, and the rest of the line comes later.
-  int ends[2];
-  ASSERT_EQ(pipe(ends), 0);
-  fcntl(ends[0], F_SETFL, O_NONBLOCK);
-  std::FILE* in = fdopen(ends[0], "r");
-  LineReader reader(in);
-  ASSERT_EQ(write(ends[1], "1", 1), 1);
-  LineValue line = reader.read();
-  EXPECT_EQ(line.status, LineStatus::FAILED);
-  EXPECT_EQ(line.error, EAGAIN);
-  ASSERT_EQ(write(ends[1], "2+4\n", 4), 4);
-  close(ends[1]);
-  line = reader.read();
-  EXPECT_EQ(line.status, LineStatus::LINE);
-  EXPECT_EQ(line.value, 12);
-  EXPECT_EQ(line.joined, 12 | 4);
-  EXPECT_EQ(reader.read().status, LineStatus::END_OF_INPUT);
-  std::fclose(in);
-}
-#endif
 
 }  // namespace

@@ -4,12 +4,14 @@
 // the program what it is: --help and --version. Any other argument is refused, with status 2,
 // rather than starting a session that nobody asked for.
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <string>
 #include <string_view>
 
 #include "console/clock.h"
 #include "console/console.h"
+#include "console/input.h"
 #include "drill/drill.h"
 #include "drill/random.h"
 #include "drill/words.h"
@@ -19,12 +21,15 @@ namespace {
 // The exit status of a command line that the program does not take.
 constexpr int STATUS_USAGE = 2;
 
-// Prints `text` to standard output and returns the exit status.
+// Prints `text` to standard output and returns the exit status; says on standard error when it
+// cannot.
 int print_command_line_text(CommandLineText text) {
   Console console(console_target(stdout), COMMAND_LINE_TEXTS);
   console.print_text(text);
   console.flush();
-  return console.output_lost() ? STATUS_FAILED : 0;
+  if (!console.output_lost()) return 0;
+  std::fprintf(stderr, "schet: standard output: %s\n", std::strerror(console.output_error()));
+  return STATUS_FAILED;
 }
 
 // Answers the command line `arguments` (the program's name not included, at least one): prints
@@ -55,24 +60,28 @@ int answer_command_line(int count, char* arguments[]) {
 int main(int argc, char* argv[]) {
   set_up_standard_streams();
   if (argc > 1) return answer_command_line(argc - 1, argv + 1);
-  const ConsoleTarget output = console_target(stdout);
-  Console console(output, WORDS);
-  catch_interrupts(output);
+  Console console(console_target(stdout), WORDS);
+  Input input(stdin);
+  catch_interrupts();
   Random random;
   const DrillIo io{
-      .input = stdin,
+      .input = input,
       .console = console,
       .random = random,
       .seed_random = [&random] { random.seed(static_cast<std::uint32_t>(std::time(nullptr))); },
       .seconds = monotonic_seconds,
       .errors = stderr,
-      .take_interrupt = take_interrupt,
-      .suspend = suspend_program,
-      .wait_for_input = is_terminal_input(stdin) ? wait_for_input : nullptr,
       .own_window = has_own_window(),
   };
   Tally tally;
-  const int status = run_drill(io, tally);
-  if (status == STATUS_INTERRUPTED) end_by_interrupt();
-  return status;
+  switch (run_drill(io, tally)) {
+    case DrillEnd::FINISHED:
+      return 0;
+    case DrillEnd::INTERRUPTED:
+      end_by_interruption();
+    case DrillEnd::READ_FAILED:
+    case DrillEnd::OUTPUT_LOST:
+      break;
+  }
+  return STATUS_FAILED;
 }

@@ -11,8 +11,8 @@
 // each line is one menu attempt or one judged answer, in order, and none is lost; every question
 // is of a chosen category and every verdict is right against the question shown; each report
 // agrees with the verdicts and seconds before it; the tally adds up to the verdicts; the end of
-// input ends the run with status 0. Once a write has failed, no more input is read and the status
-// is STATUS_FAILED; what was written up to the failure must still read correctly.
+// input ends the run as finished. Once a write has failed, no more answers are judged and the run
+// ends with its output lost; what was written up to the failure must still read correctly.
 //
 // Inputs are short, so the 65535th answer and the closing line, which the checks know, are in
 // practice left to the end-to-end tests.
@@ -49,8 +49,7 @@ std::vector<std::int64_t> clock_readings;
 struct Sink {
   std::string written;
   std::size_t room;
-  std::FILE* input;  // to note how far the input was read when a write first failed
-  long input_at_failure = -1;
+  std::int64_t answers_at_failure = -1;  // how many answers were judged when a write first failed
 };
 
 // Keeps what fits in the sink's room; a short count puts the stream in error, as a failed write.
@@ -58,7 +57,9 @@ ssize_t sink_write(void* cookie, const char* bytes, std::size_t size) {
   Sink& sink = *static_cast<Sink*>(cookie);
   const std::size_t taken = std::min(size, sink.room - sink.written.size());
   sink.written.append(bytes, taken);
-  if (taken < size && sink.input_at_failure < 0) sink.input_at_failure = std::ftell(sink.input);
+  if (taken < size && sink.answers_at_failure < 0) {
+    sink.answers_at_failure = tally.correct + tally.wrong;
+  }
   return static_cast<ssize_t>(taken);
 }
 
@@ -254,9 +255,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   clock.seed(header[2]);
   std::int64_t now = 1000;
 
-  std::FILE* in = memory_input(input);
-  Sink sink{
-      {}, header[3] == 0 ? std::numeric_limits<std::size_t>::max() : header[3] * ROOM_UNIT, in};
+  std::FILE* in = memory_file(input);
+  Sink sink{{}, header[3] == 0 ? std::numeric_limits<std::size_t>::max() : header[3] * ROOM_UNIT};
   std::FILE* out = fopencookie(&sink, "w", {nullptr, sink_write, nullptr, nullptr});
   require(out != nullptr, "fopencookie failed");
   // The drill's standard output on a pipe: fully buffered in blocks of 512 bytes.
@@ -268,10 +268,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   tally = Tally{};
   clock_readings.clear();
   int seeded = 0;
-  int status = 0;
+  DrillEnd end = DrillEnd::FINISHED;
   {
     Console console({out, false, ColourMode::NONE, "UTF-8"}, WORDS);
-    const DrillIo io{.input = in,
+    Input lines(in);
+    const DrillIo io{.input = lines,
                      .console = console,
                      .random = draws,
                      .seed_random = [&seeded] { ++seeded; },
@@ -282,18 +283,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                            return now;
                          },
                      .errors = errors};
-    status = run_drill(io, tally);
+    end = run_drill(io, tally);
   }
   std::fclose(out);
 
-  const bool failed = sink.input_at_failure >= 0;
+  const bool failed = sink.answers_at_failure >= 0;
   if (failed) {
-    require(status == STATUS_FAILED, "a failed output did not give its status");
-    require(std::ftell(in) == sink.input_at_failure, "input was read after the output failed");
+    require(end == DrillEnd::OUTPUT_LOST, "a failed output did not end the run as lost");
+    require(tally.correct + tally.wrong == sink.answers_at_failure,
+            "answers were judged after the output failed");
   } else {
-    require(status == 0, "a run with all its output written did not end with 0");
-    require(std::feof(in) || tally.correct + tally.wrong == MAX_QUESTIONS,
-            "the run ended before its input");
+    require(end == DrillEnd::FINISHED, "a run with all its output written did not finish");
   }
   require(seeded <= 1, "the random source was seeded more than once");
 

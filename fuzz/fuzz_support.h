@@ -1,6 +1,10 @@
-// What the fuzz targets share: a reference reading of numbers, line splitting, in-memory input and
-// the check that ends a run with a report when something that must hold does not.
+// What the fuzz targets share: a reference reading of numbers and of lines, line splitting,
+// input from memory and the check that ends a run with a report when something that must hold
+// does not.
 #pragma once
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -10,6 +14,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "console/input.h"
 
 // Stops the run with `what` on standard error unless `holds`; libFuzzer keeps the input.
 inline void require(bool holds, const char* what) {
@@ -34,7 +40,8 @@ inline std::int32_t reference_number(std::string_view line) {
 }
 
 // Returns the union of the numbers of `line` when it is two or more of them, each of digits
-// alone, joined by "+" with white space around them allowed, each held to 64; else -1.
+// alone, joined by "+" with white space around them allowed, each held to 64, just above every
+// category; else -1.
 inline std::int32_t reference_joined(std::string_view line) {
   std::int32_t joined = 0;
   int numbers = 0;
@@ -74,9 +81,26 @@ inline std::vector<std::string_view> split_lines(std::string_view text) {
   return lines;
 }
 
-// Returns a stream that reads `text` and then ends. The caller closes it.
-inline std::FILE* memory_input(std::string_view text) {
-  std::FILE* stream = fmemopen(const_cast<char*>(text.data()), text.size(), "r");
-  require(stream != nullptr, "fmemopen failed");
+// Returns a stream on a file in memory that holds `text`, read from its start, for an Input to
+// read. The caller closes it.
+inline std::FILE* memory_file(std::string_view text) {
+  const int fd = memfd_create("schet-fuzz-input", 0);
+  require(fd >= 0, "memfd_create failed");
+  require(write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()),
+          "writing the input failed");
+  lseek(fd, 0, SEEK_SET);
+  std::FILE* stream = fdopen(fd, "r");
+  require(stream != nullptr, "fdopen failed");
   return stream;
+}
+
+// Returns `line` as an Input keeps it: each run of white space as its first byte, and no more
+// than LINE_KEPT bytes.
+inline std::string kept_line(std::string_view line) {
+  std::string kept;
+  for (const char c : line) {
+    if (is_white_space(c) && !kept.empty() && is_white_space(kept.back())) continue;
+    if (kept.size() < LINE_KEPT) kept.push_back(c);
+  }
+  return kept;
 }

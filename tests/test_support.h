@@ -1,12 +1,14 @@
 // What the unit tests share: streams scripted from a string or read back as one, a Console that
-// writes into memory, and scripted random draws. tmpfile works the same on every platform the
-// tests run on.
+// writes into memory, scripted lines and random draws, one way to set up a drill in memory, and
+// what differs between the platforms the tests run on. tmpfile works the same on all of them.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <span>
 #include <string>
@@ -14,15 +16,39 @@
 #include <utility>
 #include <vector>
 
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
 #include "console/console.h"
+#include "console/input.h"
+#include "drill/drill.h"
 #include "drill/random.h"
 
-// The character set a Console is tested in: UTF-8 on POSIX, the OEM code page on Windows.
+// The character set a Console is tested in: the OEM code page on Windows, UTF-8 elsewhere.
+// The transcripts that the drill wrote through a pipe (tests/recordings) are in code page 866 with
+// CR LF line ends for the Windows build, which writes nothing else, and in any other set for the
+// others.
 #ifdef _WIN32
 inline const std::string TEST_CHARSET = "OEM";
+inline bool recorded_here(const std::string& charset) { return charset == "CP866"; }
+inline constexpr bool RECORDED_WITH_CR_LF = true;
 #else
 inline const std::string TEST_CHARSET = "UTF-8";
+inline bool recorded_here(const std::string& charset) { return charset != "CP866"; }
+inline constexpr bool RECORDED_WITH_CR_LF = false;
 #endif
+
+// Returns how far the file beneath `stream` has been read or written.
+inline long long file_offset(std::FILE* stream) {
+#ifdef _WIN32
+  return _lseeki64(_fileno(stream), 0, SEEK_CUR);
+#else
+  return lseek(fileno(stream), 0, SEEK_CUR);
+#endif
+}
 
 // Returns a stream that yields `text` and then the end of input. The caller closes it.
 inline std::FILE* input_stream(std::string_view text) {
@@ -42,6 +68,17 @@ inline std::string stream_contents(std::FILE* stream) {
   std::fseek(stream, 0, SEEK_END);
   return written;
 }
+
+// The learner's Input, reading `text` and then the end of input.
+struct TextInput {
+  explicit TextInput(std::string_view text) : stream(input_stream(text)), input(stream) {}
+  TextInput(const TextInput&) = delete;
+  TextInput& operator=(const TextInput&) = delete;
+  ~TextInput() { std::fclose(stream); }
+
+  std::FILE* stream;
+  Input input;
+};
 
 // A Console that writes into a temporary file in TEST_CHARSET.
 struct MemoryConsole {
@@ -84,21 +121,22 @@ inline std::string console_text(std::string_view utf8) {
   return encode_text(TEST_CHARSET, units);
 }
 
-// A stream on which every write fails, as on a pipe whose reader has gone away: an empty
-// temporary file opened for reading only. Closes and removes the file when it goes.
-struct UnwritableStream {
+// A temporary file that is removed when this goes, with a stream on it opened in `mode`: "rb"
+// for an empty file on which every write fails, as on a pipe whose reader has gone away; "wb"
+// for one on which every read fails.
+struct TemporaryFile {
   std::filesystem::path path;
   std::FILE* stream = nullptr;
 
-  UnwritableStream() {
+  explicit TemporaryFile(const char* mode) {
     path = std::filesystem::temp_directory_path() /
-           ("schet-unwritable-" + std::to_string(std::random_device{}()));
+           ("schet-test-" + std::to_string(std::random_device{}()));
     std::fclose(std::fopen(path.string().c_str(), "wb"));
-    stream = std::fopen(path.string().c_str(), "rb");
+    stream = std::fopen(path.string().c_str(), mode);
   }
-  UnwritableStream(const UnwritableStream&) = delete;
-  UnwritableStream& operator=(const UnwritableStream&) = delete;
-  ~UnwritableStream() {
+  TemporaryFile(const TemporaryFile&) = delete;
+  TemporaryFile& operator=(const TemporaryFile&) = delete;
+  ~TemporaryFile() {
     std::fclose(stream);
     std::remove(path.string().c_str());
   }
@@ -125,3 +163,32 @@ class ScriptedDraws final : public RandomSource {
   std::vector<int> draws_;
   std::size_t taken_ = 0;
 };
+
+// A source of lines that brings the scripted waits in turn, and then the end of input. Each
+// wait's line must live as long as the source (a string literal, say).
+class ScriptedLines final : public LineSource {
+ public:
+  explicit ScriptedLines(std::vector<LineWait> waits) : waits_(std::move(waits)) {}
+
+  LineWait next_line(Console& console) override {
+    console.flush_before_input();
+    if (next_ == waits_.size()) return {WaitEnd::END_OF_INPUT};
+    return waits_[next_++];
+  }
+
+ private:
+  std::vector<LineWait> waits_;
+  std::size_t next_ = 0;
+};
+
+// Returns a DrillIo for a drill in memory: its lines from `input`, its output to `console`, its
+// draws from `random`, unseeded, and its clock from `seconds`, which stands still by default.
+inline DrillIo test_drill_io(
+    LineSource& input, Console& console, RandomSource& random,
+    std::function<std::int64_t()> seconds = [] { return std::int64_t{0}; }) {
+  return {.input = input,
+          .console = console,
+          .random = random,
+          .seed_random = [] {},
+          .seconds = std::move(seconds)};
+}
