@@ -6,17 +6,20 @@ import random
 import re
 import signal
 import subprocess
+import tempfile
 import threading
 import time
 import unittest
 
 from schet_e2e import (MENU, MENU_ERROR, SCHET, QUESTION, Terminal, assert_every_line_judged,
-                       environment, run_pipe)
+                       check_ended_by_end_of_input, environment, follow_drill, run_pipe)
 
 INT32_MAX = 2**31 - 1
 INT32_MIN = -2**31
 # Long enough for a slow (sanitized) build; only a hang comes near it.
 GUARD_SECONDS = 60
+# A signal ends the drill within a moment; so long a time means that it was lost.
+SIGNAL_GUARD_SECONDS = 10
 
 
 def same(n):
@@ -230,17 +233,12 @@ class ReadErrors(unittest.TestCase):
     """Input that cannot be read is no end of input: the drill ends as at the end of input and
     says why, with status 1."""
 
-    def test_a_directory_a_closed_input_and_a_pipe_that_has_nothing_yet(self):
+    def test_a_directory_and_a_closed_input(self):
         directory = os.open(os.path.dirname(os.path.abspath(__file__)), os.O_RDONLY)
         self.addCleanup(os.close, directory)
-        empty, writer = os.pipe()  # the writer stays open: the pipe has not ended
-        self.addCleanup(os.close, empty)
-        self.addCleanup(os.close, writer)
-        os.set_blocking(empty, False)
         cases = [
             ("a directory", dict(stdin=directory), "Is a directory"),
             ("a closed input", dict(stdin=b"", before=lambda: os.close(0)), "Bad file descriptor"),
-            ("a pipe read without waiting", dict(stdin=empty), "Resource temporarily unavailable"),
         ]
         for name, how, cause in cases:
             with self.subTest(name):
@@ -248,19 +246,124 @@ class ReadErrors(unittest.TestCase):
                 self.assertEqual((out.decode(), err.decode(), status),
                                  (MENU + "\n", f"schet: standard input: {cause}\n", 1))
 
-    def test_in_the_drill_the_answers_given_are_reported(self):
-        # The answers come, then the read fails: the pipe is left open and empty.
+    def test_input_opened_without_waiting_is_waited_for_all_the_same(self):
+        # A pipe in non-blocking mode that has nothing yet, as another program may leave a
+        # terminal or a pipe: the drill waits for its lines as for any others.
         reader, writer = os.pipe()
         self.addCleanup(os.close, reader)
-        self.addCleanup(os.close, writer)
-        os.write(writer, b"2\n" + b"5\n" * 13)
         os.set_blocking(reader, False)
-        out, err, status = run_pipe(reader)
-        self.assertEqual(status, 1)
-        self.assertEqual(err, b"schet: standard input: Resource temporarily unavailable\n")
+        proc = subprocess.Popen([SCHET], stdin=reader, stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE, env=environment())
+        time.sleep(0.3)
+        os.write(writer, b"2\n" + b"5\n" * 13)
+        time.sleep(0.3)
+        os.close(writer)
+        out, err = proc.communicate(timeout=GUARD_SECONDS)
+        self.assertEqual((proc.returncode, err), (0, b""))
         text = out.decode()
         self.assertTrue(text.startswith(MENU))
         assert_every_line_judged(text[len(MENU):], [5] * 13)
+
+
+class EndingSignals(unittest.TestCase):
+    """An ending signal ends the drill at once, whatever its input is doing, after the report of
+    the answers that no report has covered; then the program ends by that signal."""
+
+    def run_until_signal(self, number, stdin, stdout=subprocess.PIPE, before_signal=None):
+        """Starts the drill on `stdin` (a file descriptor), lets it run a moment, sends it the
+        signal `number`; returns its standard output as text (None when `stdout` takes it) and
+        its exit status."""
+        proc = subprocess.Popen([SCHET], stdin=stdin, stdout=stdout, stderr=subprocess.PIPE,
+                                env=environment())
+        time.sleep(0.3)
+        if before_signal:
+            before_signal()
+        proc.send_signal(number)
+        try:
+            out, err = proc.communicate(timeout=SIGNAL_GUARD_SECONDS)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            proc.wait()
+            raise AssertionError("the drill went on after the signal") from None
+        self.assertEqual(err, b"")
+        return out and out.decode(), proc.returncode
+
+    def test_each_signal_ends_the_drill_whatever_the_input_is_doing(self):
+        def pipe_kept_open(data):
+            reader, writer = os.pipe()
+            os.write(writer, data)
+            self.addCleanup(os.close, writer)
+            return reader
+
+        def file_with_a_line_that_never_ends():
+            # A sparse file of 64 GiB of NUL bytes, one line, read far slower than a signal.
+            path = os.path.join(self.folder, "endless")
+            with open(path, "wb") as file:
+                file.write(b"2\n" + b"5\n" * 13)
+                file.truncate(64 << 30)
+            return os.open(path, os.O_RDONLY)
+
+        def zeros():
+            return os.open("/dev/zero", os.O_RDONLY)
+
+        with tempfile.TemporaryDirectory() as self.folder:
+            # What the input is doing, how it is made, and the answers given before the signal.
+            cases = [
+                ("a pipe kept open, in the menu", lambda: pipe_kept_open(b""), None),
+                ("a pipe kept open, after 13 answers",
+                 lambda: pipe_kept_open(b"2\n" + b"5\n" * 13), 13),
+                ("a pipe kept open, in the middle of a line",
+                 lambda: pipe_kept_open(b"2\n" + b"5\n" * 13 + b"5"), 13),
+                ("a file with a line that never ends", file_with_a_line_that_never_ends, 13),
+                ("a line that never ends, in the menu", zeros, None),
+            ]
+            for number in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT):
+                for name, make_input, answers in cases:
+                    with self.subTest(name, signal=number.name):
+                        stdin = make_input()
+                        self.addCleanup(os.close, stdin)
+                        text, status = self.run_until_signal(number, stdin)
+                        self.assertEqual(status, -number)
+                        if answers is None:
+                            # In the menu: its prompt line is ended.
+                            self.assertTrue(text.endswith(MENU + "\n"), text[-200:])
+                        else:
+                            self.assertTrue(text.startswith(MENU))
+                            assert_every_line_judged(text[len(MENU):], [5] * answers)
+
+    def test_a_signal_while_the_output_is_blocked_loses_nothing(self):
+        # The output goes to a pipe that is read only after the signal, so the drill waits to
+        # write; its input has many answers. Every verdict judged must arrive, followed by one
+        # report of them all.
+        reader, writer = os.pipe()
+        self.addCleanup(os.close, reader)
+        with tempfile.TemporaryFile() as answers:
+            answers.write(b"2\n" + b"5\n" * 20000)
+            answers.seek(0)
+            received = []
+            drain = threading.Thread(target=lambda: received.append(read_all(reader)))
+
+            def start_reading_later():
+                os.close(writer)
+                threading.Timer(0.3, drain.start).start()
+
+            _, status = self.run_until_signal(signal.SIGINT, answers.fileno(), stdout=writer,
+                                              before_signal=start_reading_later)
+            drain.join()
+        self.assertEqual(status, -signal.SIGINT)
+        text = received[0].decode()
+        self.assertTrue(text.startswith(MENU))
+        walk = follow_drill(text, len(MENU))
+        self.assertGreater(walk.right + walk.wrong, 1000, "the output never blocked")
+        check_ended_by_end_of_input(text, walk)
+
+
+def read_all(fd):
+    """Reads the pipe `fd` to its end."""
+    data = []
+    while chunk := os.read(fd, 65536):
+        data.append(chunk)
+    return b"".join(data)
 
 
 class ClosedTerminal(unittest.TestCase):

@@ -148,12 +148,12 @@ def answer(first, sign, second):
 class Terminal:
     """The drill on a pseudo-terminal, as a learner at a keyboard sees it."""
 
-    def __init__(self, command=None, stdin=None, stderr=None, ignored_signals=(), view=None,
-                 **env):
-        """`command` runs the drill some other way, e.g. under an emulator or a shell; `stdin`
-        and `stderr`, file descriptors, take the standard input or error instead of the terminal;
-        `ignored_signals` are ignored in the drill's process; `view` turns the bytes written into
-        what is looked for (the screen as it is by default)."""
+    def __init__(self, command=None, stdin=None, stdout=None, stderr=None, ignored_signals=(),
+                 view=None, **env):
+        """`command` runs the drill some other way, e.g. under an emulator or a shell; `stdin`,
+        `stdout` and `stderr`, file descriptors, take the standard input, output or error instead
+        of the terminal; `ignored_signals` are ignored in the drill's process; `view` turns the
+        bytes written into what is looked for (the screen as it is by default)."""
         env.setdefault("TERM", "xterm-256color")
         command = command or [SCHET]
         self.view = view or (lambda raw: raw)
@@ -164,6 +164,8 @@ class Terminal:
                     signal.signal(number, signal.SIG_IGN)
                 if stdin is not None:
                     os.dup2(stdin, 0)
+                if stdout is not None:
+                    os.dup2(stdout, 1)
                 if stderr is not None:
                     os.dup2(stderr, 2)
                 os.execvpe(command[0], command, environment(**env))
@@ -228,6 +230,31 @@ class Terminal:
             os.kill(self.pid, signal.SIGKILL)
             os.waitpid(self.pid, 0)
             os.close(self.fd)
+
+
+def catches(pid, number):
+    """Whether the process `pid` has a handler for the signal `number`, as /proc tells."""
+    with open(f"/proc/{pid}/status") as status:
+        for line in status:
+            if line.startswith("SigCgt:"):
+                return int(line.split()[1], 16) >> (number - 1) & 1 == 1
+    return False
+
+
+def wait_until_waiting_for_a_line(pid, timeout=10):
+    """Waits until the drill `pid` waits for a line: then, and only then, it catches the suspend
+    key, to give the terminal its colours back before it stops."""
+    deadline = time.monotonic() + timeout
+    while not catches(pid, signal.SIGTSTP):
+        if time.monotonic() > deadline:
+            raise AssertionError("the drill never waited for a line")
+        time.sleep(0.001)
+
+
+def child_of(pid):
+    """The pid of the one child of the process `pid`, as a shell's job."""
+    with open(f"/proc/{pid}/task/{pid}/children") as children:
+        return int(children.read().split()[0])
 
 
 # A Select Graphic Rendition sequence: the colours and boldness of what follows.

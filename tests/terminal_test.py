@@ -3,18 +3,23 @@ the terminal is left with at every end."""
 
 import os
 import re
+import select
 import signal
 import tempfile
+import time
 import unittest
 
 from schet_e2e import (ANSWER_WAS, MENU, MENU_ERROR, REPORT, REPORT_PIECES, RIGHT, SECONDS_END,
-                       WRONG, Terminal, colours_after, full_run_input)
+                       WRONG, Terminal, child_of, colours_after, full_run_input,
+                       wait_until_waiting_for_a_line)
 
 # The drill's colours: bold in the terminal's own colour, a green, a red and a grey of the
 # 256-colour palette, and the terminal's own colours given back.
 BOLD, GREEN, RED, GREY, OWN = (b"\x1b[0;1m", b"\x1b[0;38;5;34m", b"\x1b[0;38;5;196m",
                                b"\x1b[0;38;5;244m", b"\x1b[0m")
 QUESTION = rb"(\d+) ([-+*/]) (\d+) = "
+# The keys that stop and start a terminal's output again (IXON).
+XOFF, XON = b"\x13", b"\x11"
 
 
 def on_screen(text):
@@ -59,7 +64,7 @@ class Colours(unittest.TestCase):
         expected = right_answer(question)
         term.type(f"{expected + 1}\r")
         term.read_until(re.escape(RED + on_screen(WRONG) + GREY + on_screen(ANSWER_WAS)) +
-                        str(expected).encode() + re.escape(b")" + GREY) + rb" \(\d+" +
+                        str(expected).encode() + rb"\) \(\d+" +
                         re.escape(on_screen(SECONDS_END) + BOLD) + QUESTION + b"$")
         term.type(b"\x04")  # Ctrl+D: the end of input
         self.assertEqual(term.finish(), 0)
@@ -70,6 +75,20 @@ class Colours(unittest.TestCase):
             re.escape(OWN) + b"$")
         # The menu comes in the terminal's own colours: nothing precedes it.
         self.assertTrue(term.screen.startswith(MENU_ON_SCREEN))
+
+    def test_with_the_output_through_a_pipe_each_prompt_shows_before_any_input(self):
+        # As in `schet | tee session.log`: the learner types at the terminal, and the output goes
+        # through a pipe, in plain text.
+        reader, writer = os.pipe()
+        self.addCleanup(os.close, reader)
+        term = Terminal(stdout=writer)
+        self.addCleanup(term.kill)
+        os.close(writer)
+        self.assertEqual(read_pipe_until(reader, MENU.encode()), MENU.encode())
+        term.type("16\r")
+        self.assertRegex(read_pipe_until(reader, b" = "), QUESTION + b"$")
+        term.type(b"\x04")
+        self.assertEqual(term.finish(), 0)
 
     def test_no_colour_for_a_dumb_terminal_without_term_or_with_no_color(self):
         for env, coloured in (({"TERM": "dumb"}, False), ({"TERM": None}, False),
@@ -93,9 +112,34 @@ class Colours(unittest.TestCase):
         self.assertEqual(term.screen, MENU_ON_SCREEN + b"\r\n")
 
 
+def read_pipe_until(fd, ending, timeout=10):
+    """Reads the pipe `fd` until what came ends in `ending`; returns what came."""
+    came = b""
+    deadline = time.monotonic() + timeout
+    while not came.endswith(ending):
+        ready, _, _ = select.select([fd], [], [], max(0, deadline - time.monotonic()))
+        if not ready:
+            raise AssertionError(f"timed out waiting for {ending!r}; came: {came!r}")
+        chunk = os.read(fd, 65536)
+        if not chunk:
+            raise AssertionError(f"the pipe ended before {ending!r}; came: {came!r}")
+        came += chunk
+    return came
+
+
+def verdicts_on(screen):
+    """The numbers of right and wrong verdicts on `screen`."""
+    return (screen.count(on_screen(RIGHT)), screen.count(on_screen(WRONG)))
+
+
+def decoded(screen):
+    """`screen` as text, each CR LF a line feed."""
+    return screen.decode(errors="replace").replace("\r\n", "\n")
+
+
 def report_on(screen):
     """The figures of the last report on `screen`, or None."""
-    reports = list(REPORT.finditer(screen.decode(errors="replace").replace("\r\n", "\n")))
+    reports = list(REPORT.finditer(decoded(screen)))
     return [int(figure) for figure in reports[-1].groups()[:3]] if reports else None
 
 
@@ -137,6 +181,43 @@ class Endings(unittest.TestCase):
                 self.assertTrue(term.screen.endswith(OWN), term.screen[-200:])
                 self.check_colours(term.screen)
 
+    def test_a_signal_while_the_output_is_stopped_loses_nothing(self):
+        # Ctrl+S stops the terminal's output, so that the verdict on answer 14 waits to be
+        # written; then signals come. However the drill ends, every verdict judged reaches the
+        # screen, followed by exactly one report of them all.
+        def kill(number):
+            return lambda term: os.kill(term.pid, number)
+
+        def key(keys):
+            return lambda term: term.type(keys)
+
+        cases = {
+            # Ctrl+C starts the output again as it interrupts (IXON).
+            "Ctrl+C": ([key(b"\x03")], -signal.SIGINT),
+            "two SIGINTs, then Ctrl+Q": ([kill(signal.SIGINT), kill(signal.SIGINT), key(XON)],
+                                         -signal.SIGINT),
+            "SIGTERM, then Ctrl+Q": ([kill(signal.SIGTERM), key(XON)], -signal.SIGTERM),
+            # Going on after a stop that never was ends nothing: the drill goes on.
+            "SIGCONT, then Ctrl+Q, then the end of input": (
+                [kill(signal.SIGCONT), key(XON), key(b"\x04")], 0),
+        }
+        for name, (steps, status) in cases.items():
+            with self.subTest(name):
+                term = self.start(13)
+                question = re.search(QUESTION + b"$", term.screen)
+                term.type(XOFF)
+                term.type(f"{right_answer(question)}\r")
+                time.sleep(0.3)  # the verdict is judged and waits to be written
+                for step in steps:
+                    step(term)
+                    time.sleep(0.1)
+                self.assertEqual(term.finish(), status)
+                self.assertEqual(verdicts_on(term.screen), (10, 4))
+                self.assertEqual(len(REPORT.findall(decoded(term.screen))), 2)
+                self.assertEqual(report_on(term.screen), [10, 4, 71])
+                self.assertTrue(term.screen.endswith(OWN), term.screen[-200:])
+                self.check_colours(term.screen)
+
     def test_the_end_in_the_menu_and_after_the_closing_line(self):
         # Ctrl+C in the menu: nothing was coloured, nothing is reported.
         term = Terminal()
@@ -157,8 +238,9 @@ class Endings(unittest.TestCase):
                                              + OWN), term.screen[-200:])
         self.check_colours(term.screen)
 
-    def test_the_suspend_key_gives_the_colours_back_and_fg_shows_the_question_again(self):
-        # A shell with job control runs the drill; Ctrl+Z stops it, fg brings it back.
+    def start_in_shell(self):
+        """Starts a drill of multiplication under a shell with job control, answers two
+        questions, and returns the shell and the drill's pid."""
         shell = Terminal(command=["bash", "--norc", "--noprofile", "-i"], PS1="$ ",
                          SCHET_COMMAND=os.environ.get("SCHET", ""))
         self.addCleanup(shell.kill)
@@ -167,23 +249,57 @@ class Endings(unittest.TestCase):
         shell.read_until(re.escape(MENU_ON_SCREEN) + b"$")
         shell.type("16\r")
         answer_questions(shell, 2)
+        return shell, child_of(shell.pid)
+
+    def end_in_shell(self, shell, mark):
+        """Ends the drill under `shell` with the end of input; returns its exit status."""
+        shell.type(b"\x04")
+        shell.read_until(rb"\$ $", start=mark)
+        mark = len(shell.screen)
+        shell.type('echo "status $?"\r')
+        status = int(shell.read_until(rb"status (\d+)\r\n", start=mark).group(1))
+        shell.type("exit\r")
+        shell.finish()
+        return status
+
+    def test_the_suspend_key_gives_the_colours_back_and_counts_no_time_stopped(self):
+        # A shell with job control runs the drill; Ctrl+Z stops it, fg brings it back.
+        shell, drill = self.start_in_shell()
         question = re.search(QUESTION + b"$", shell.screen).group(0)
+        wait_until_waiting_for_a_line(drill)
         shell.type(b"\x1a")
         stopped = shell.read_until(rb"\r\n\[1\]\+ +Stopped[^\n]*\n")
         # Before the shell's job line, the terminal has its own colours back.
         self.check_colours(shell.screen[:stopped.start()])
+        time.sleep(2.5)  # stopped, not answering
         mark = len(shell.screen)
         shell.type("fg\r")
-        # The waiting question again, on a line of its own, in its colour.
-        shell.read_until(rb"\n" + re.escape(BOLD + question) + b"$", start=mark)
+        # The waiting question again, on a line of its own, in its colour, answered at once.
+        shown = shell.read_until(rb"\n" + re.escape(BOLD + question) + b"$", start=mark)
         answer_questions(shell, 1)
-        shell.type(b"\x04")
-        shell.read_until(rb"\$ $", start=mark)
+        seconds = re.compile(rb" \((\d+)" + re.escape(on_screen(SECONDS_END)))
+        self.assertLessEqual(int(seconds.search(shell.screen, shown.end()).group(1)), 1)
+        self.assertEqual(self.end_in_shell(shell, mark), 0)
         self.assertEqual(report_on(shell.screen[mark:]), [3, 0, 100])
         self.check_colours(shell.screen)
-        shell.type("exit\r")
-        shell.finish()
 
+    def test_the_suspend_key_stops_a_drill_whose_output_is_stopped(self):
+        # Ctrl+S stops the output, so that the verdict waits to be written; Ctrl+Z stops the drill
+        # all the same, and fg lets it go on as if nothing had happened.
+        shell, _ = self.start_in_shell()
+        question = re.search(QUESTION + b"$", shell.screen)
+        shell.type(XOFF)
+        shell.type(f"{right_answer(question)}\r")
+        time.sleep(0.3)
+        shell.type(b"\x1a")
+        shell.read_until(rb"\r\n\[1\]\+ +Stopped[^\n]*\n")
+        mark = len(shell.screen)
+        shell.type("fg\r")
+        shell.read_until(QUESTION + b"$", start=mark)
+        answer_questions(shell, 1)
+        self.assertEqual(self.end_in_shell(shell, mark), 0)
+        self.assertEqual(report_on(shell.screen), [4, 0, 100])
+        self.check_colours(shell.screen)
 
 if __name__ == "__main__":
     unittest.main()

@@ -97,24 +97,18 @@ class Console(unittest.TestCase):
                 re.escape(drawn(SECONDS_END)) + report + re.escape(WHITE) + QUESTION, mark)
 
         # Ctrl+C ends the drill at once, after a report, as answer 11 is one that no report has
-        # covered.
-        # The drill has Wine's console to itself, as if started from the desktop: the closing
-        # line keeps its window open until Enter.
+        # covered. The drill has Wine's console to itself, as if started from the desktop: the
+        # closing line keeps its window open until Enter.
         mark = len(screen(self.term.screen))
         self.type_line(str(int(question.group(1)) * int(question.group(2))))
         self.wait_for(re.escape(WHITE) + QUESTION, mark)
         mark = len(screen(self.term.screen))
         self.term.type(b"\x03")
-        # The waiting question's line is ended; on Wine's console by the Enter that ends its read
-        # too, which leaves an empty line.
-        self.wait_for(b"(" + re.escape(NL) + b"){1,2}" + re.escape(GREY + drawn(
-            REPORT_PIECES[0] + "6" + REPORT_PIECES[1] + "5")) + b".*" + re.escape(drawn(CLOSING)),
-            mark)
+        # The waiting question's line is ended, and the report shown.
+        self.wait_for(re.escape(NL + GREY + drawn(REPORT_PIECES[0] + "6" + REPORT_PIECES[1] + "5")) +
+                      b".*" + re.escape(drawn(CLOSING)), mark)
         self.type_line("")
         self.assertEqual(self.term.finish(timeout=20), CONTROL_C_EXIT)
-        # The console's own attribute is the last thing drawn.
-        self.assertTrue(screen(self.term.screen).rstrip(b"\r\n").endswith(OWN),
-                        screen(self.term.screen)[-100:])
 
     def test_the_words_in_cyrillic_on_a_console_whose_code_page_has_none(self):
         # In an English locale Wine's console has the code page 437, without a Cyrillic letter;
@@ -126,9 +120,12 @@ class Console(unittest.TestCase):
         self.type_line("")
         self.assertEqual(self.term.finish(timeout=20), CONTROL_C_EXIT)
 
-    def test_the_console_gets_its_own_attribute_back(self):
-        # The probe sets white on blue, runs the drill on its console with the answers from a
-        # file, then once more until Ctrl+C, and reads the attribute back after each.
+    def test_ctrl_c_and_ctrl_z_end_the_drill_with_a_report_and_give_the_attribute_back(self):
+        # The probe sets white on blue and runs the drill on its console three times, reading
+        # the attribute back after each: with the answers from a file; from a pipe kept open until
+        # Ctrl+C, which ends it at once; and with keys typed at the console, where a line of
+        # Ctrl+Z and Enter ends the input. (A terminal that Wine's console runs in takes Ctrl+Z for
+        # itself, so the probe types it into the console.)
         with tempfile.NamedTemporaryFile("wb", suffix=".txt", delete=False) as answers:
             answers.write(b"63\r\n5\r\n7\r\n")
         self.addCleanup(os.remove, answers.name)
@@ -138,7 +135,14 @@ class Console(unittest.TestCase):
         text = re.sub(rb"\x1b\[[0-9;]*m", b"", screen(self.term.screen)).decode()
         self.assertIn("probe: from a file: status 0, attribute 0x1f", text)
         self.assertIn("probe: Ctrl+C: status 0xc000013a, attribute 0x1f", text)
-
+        self.assertIn("probe: Ctrl+Z: status 0, attribute 0x1f", text)
+        # Each run that ended early reports the answers given: one each.
+        report = (re.escape(REPORT_PIECES[0]) + r"1" + re.escape(REPORT_PIECES[1]) + r"0|" +
+                  re.escape(REPORT_PIECES[0]) + r"0" + re.escape(REPORT_PIECES[1]) + r"1")
+        for start, end in (("probe: from a pipe kept open", "probe: typed, until Ctrl+Z"),
+                           ("probe: typed, until Ctrl+Z", "probe: from a file")):
+            with self.subTest(start):
+                self.assertRegex(text[text.index(start):text.index(end)], report)
 
 if __name__ == "__main__":
     unittest.main()
