@@ -39,19 +39,7 @@ void Console::print_number(const NumberFormat& format, std::int64_t first, std::
 void Console::set_colour(Colour colour) {
   if (colour == colour_) return;
   colour_ = colour;
-  switch (target_.colours) {
-    case ColourMode::NONE:
-      return;
-    case ColourMode::ANSI:
-      write(ansi_sequence(colour));
-      return;
-    case ColourMode::ATTRIBUTE:
-      // The attribute acts on the console at once, beside the stream: everything written before
-      // the change must be on the console first, or it would show in the new colour.
-      flush();
-      set_console_attribute(target_, colour);
-      return;
-  }
+  show_colour(colour);
 }
 
 void Console::flush_before_input() {
@@ -83,39 +71,7 @@ void Console::pass_on() {
   used_ = 0;
 }
 
-void Console::write_out(std::string_view bytes) {
-  const bool written = target_.wide_console ? write_wide_console(target_, bytes)
-                                            : std::fwrite(bytes.data(), 1, bytes.size(),
-                                                          target_.stream) == bytes.size();
-  if (!written) note_failure();
-}
-
 void Console::note_failure() {
   // A stream that failed without a cause of its own is taken as an input/output error.
   if (error_ == 0) error_ = errno != 0 ? errno : EIO;
-}
-
-bool should_use_colour(bool is_terminal, const char* term, const char* no_color) {
-  return is_terminal && term != nullptr && term[0] != '\0' && std::strcmp(term, "dumb") != 0 &&
-         (no_color == nullptr || no_color[0] == '\0');
-}
-
-std::string_view ansi_sequence(Colour colour) {
-  // Each starts from the terminal's own colours (0), so that nothing of the one before stays.
-  // The colours are of the 256-colour palette, which terminal themes leave alone: a green, a red
-  // and a grey that read on white as on black, as bright on black as their contrast on white
-  // allows.
-  switch (colour) {
-    case Colour::QUESTION:
-      return "\x1b[0;1m";  // bold, in the terminal's own foreground colour
-    case Colour::RIGHT:
-      return "\x1b[0;38;5;34m";  // green, #00af00
-    case Colour::WRONG:
-      return "\x1b[0;38;5;196m";  // red, #ff0000
-    case Colour::DIM:
-      return "\x1b[0;38;5;244m";  // grey, #808080
-    case Colour::OWN:
-      return "\x1b[0m";
-  }
-  return "";
 }

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -28,9 +29,14 @@ enum class Colour {
 // How colour changes reach the screen.
 enum class ColourMode {
   NONE,       // they do not: a file, a pipe, or a terminal that takes no colours
-  ANSI,       // as escape sequences in the stream, in order with the text
-  ATTRIBUTE,  // as the Windows console's text attribute, set beside the stream
+  BASIC,      // as escape sequences of a terminal's basic colours, in order with the text
+  PALETTE,    // as escape sequences of the 256-colour palette, in order with the text
+  ATTRIBUTE,  // as the Windows console's text attributes, set beside the stream
 };
+
+// What a platform's back end keeps of a console beyond a ConsoleTarget: on Windows the console's
+// handle and the attribute of each colour on its background. Only the back end knows it.
+struct ConsoleDevice;
 
 // Where a Console writes and how that place shows what it is given.
 struct ConsoleTarget {
@@ -39,13 +45,11 @@ struct ConsoleTarget {
   // written is passed on before each wait for input. Otherwise it stays gathered in blocks.
   bool interactive;
   ColourMode colours;
-  // The character set of the words: a name that iconv knows on POSIX; on Windows "OEM", the OEM
-  // code page, or "UTF-8" for a console that is written in UTF-16 through the console API.
+  // The character set the words are kept in: a name that iconv knows on POSIX; on Windows "OEM",
+  // the OEM code page, or "UTF-8" for a console, to which its device writes them in UTF-16.
   std::string charset;
-  // On Windows: true for a console that is written through the console API, in UTF-16, rather
-  // than through the stream; and the console's text attribute when the Console was made.
-  bool wide_console = false;
-  unsigned short own_attribute = 0;
+  // The console's device, when the back end keeps one.
+  std::shared_ptr<const ConsoleDevice> device = nullptr;
 };
 
 // A number format: ASCII text whose only conversions are "%d" (a number in decimal), at most
@@ -107,7 +111,9 @@ class Console {
   void write(std::string_view bytes);
   // Hands what is gathered to the stream.
   void pass_on();
-  // Writes `bytes` to the stream or the console now.
+  // Shows `colour` as the target takes colours. Each platform has its own.
+  void show_colour(Colour colour);
+  // Writes `bytes` to the stream or the console now. Each platform has its own.
   void write_out(std::string_view bytes);
   // Notes the errno of a write that failed, unless one failed before.
   void note_failure();
@@ -127,28 +133,13 @@ class Console {
 void set_up_standard_streams();
 
 // Returns how `stream` shows what is written to it: whether a learner reads it as it comes, how
-// it takes colours and in which character set. On POSIX the environment has a say (TERM,
-// NO_COLOR and the locale).
+// it takes colours and in which character set. On POSIX the environment has a say (TERM and its
+// terminfo entry, NO_COLOR and the locale); on Windows the console itself.
 ConsoleTarget console_target(std::FILE* stream);
 
 // Returns the words `text` converted to `charset`, each character that the set lacks written as
 // "?". On POSIX an unknown set gives UTF-8.
 std::string encode_text(const std::string& charset, std::u16string_view text);
-
-// Returns true when output should carry colours on POSIX: it goes to a terminal, TERM is set to
-// a name other than "dumb", and NO_COLOR is not set. `term` and `no_color` are the environment's
-// values, null when unset.
-bool should_use_colour(bool is_terminal, const char* term, const char* no_color);
-
-// Returns the escape sequence that shows `colour` on an ANSI terminal. It sets the foreground
-// and boldness only, so that the drill reads on a light background as on a dark one.
-std::string_view ansi_sequence(Colour colour);
-
-// What only a Windows console has; elsewhere these do nothing, as no target asks for them.
-// Makes `colour` the text attribute of the console that `target` writes to.
-void set_console_attribute(const ConsoleTarget& target, Colour colour);
-// Writes `utf8` to the console that `target` writes to, in UTF-16. Returns false on failure.
-bool write_wide_console(const ConsoleTarget& target, std::string_view utf8);
 
 // Returns true when the program has a console window to itself, as when it was started from
 // the desktop, which closes with the program. Never on POSIX.

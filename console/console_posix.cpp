@@ -3,7 +3,7 @@
 // The console's character set is the locale's, and words are converted to it with iconv.
 // Colours are ANSI escape sequences written into the stream itself, so they stay in order with
 // the text without any flushing; they are only written where a terminal will read them, never
-// into a pipe or a file.
+// into a pipe or a file, and only the colours that its terminfo entry says it has.
 #include "console/console_posix.h"
 
 #include <fcntl.h>
@@ -12,9 +12,11 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <bit>
 #include <cerrno>
 #include <clocale>
 #include <cstdlib>
+#include <cstring>
 
 #include "console/clock.h"
 #include "console/console.h"
@@ -22,56 +24,10 @@
 namespace {
 
 // The name iconv knows our char16_t texts by: UTF-16 in the machine's byte order.
-const char* utf16_name() {
-  const char16_t probe = 1;
-  return *reinterpret_cast<const unsigned char*>(&probe) == 1 ? "UTF-16LE" : "UTF-16BE";
-}
+constexpr const char* UTF16 = std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE";
 
 bool is_high_surrogate(char32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 bool is_low_surrogate(char32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
-
-// UTF-8, the character set of nearly every terminal, is settled without loading the locale and
-// written without iconv: each of them maps about 300 KB at start-up, which would make the drill
-// need more memory than BSD arithmetic (the start-up case of bench/compare.py).
-
-// Returns true when `codeset` names UTF-8, in any of the spellings locales use.
-bool is_utf8(std::string_view codeset) {
-  std::string folded;
-  for (char c : codeset) {
-    if (c != '-' && c != '_') folded.push_back(static_cast<char>(c | 0x20));
-  }
-  return folded == "utf8";
-}
-
-// Returns `text` in UTF-8, a lone surrogate written as "?".
-std::string utf8_of(std::u16string_view text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char32_t c = text[i];
-    if (is_high_surrogate(c) && i + 1 < text.size() && is_low_surrogate(text[i + 1])) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
-    } else if (is_high_surrogate(c) || is_low_surrogate(c)) {
-      out.push_back('?');
-      continue;
-    }
-    if (c < 0x80) {
-      out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | c >> 6));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-      out.push_back(static_cast<char>(0xE0 | c >> 12));
-      out.push_back(static_cast<char>(0x80 | (c >> 6 & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-      out.push_back(static_cast<char>(0xF0 | c >> 18));
-      out.push_back(static_cast<char>(0x80 | (c >> 12 & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (c >> 6 & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-  }
-  return out;
-}
 
 }  // namespace
 
@@ -79,35 +35,40 @@ std::string codeset_of_locale_name(std::string_view name) {
   if (name.empty() || name == "C" || name == "POSIX") return "UTF-8";
   const std::size_t dot = name.find('.');
   if (dot == std::string_view::npos) return "";
-  const std::string_view codeset = name.substr(dot + 1, name.find('@', dot) - dot - 1);
-  return is_utf8(codeset) ? "UTF-8" : "";
+  std::string folded;
+  for (const char c : name.substr(dot + 1, name.find('@', dot) - dot - 1)) {
+    if (c != '-' && c != '_') folded.push_back(static_cast<char>(c | 0x20));
+  }
+  return folded == "utf8" ? "UTF-8" : "";
 }
 
 std::string locale_codeset() {
-  // The locale in force for LC_CTYPE is named by the first of these that is set and not empty.
+  // A locale whose name says UTF-8, as nearly every terminal's does, is not loaded: loading it
+  // maps some 400 KB at start-up, which would put the drill's memory beyond its budget (the
+  // start-up case of bench/compare.py). The locale in force for LC_CTYPE is named by the first of
+  // these variables that is set and not empty.
   const char* name = nullptr;
   for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
     name = std::getenv(variable);
     if (name != nullptr && name[0] != '\0') break;
   }
-  std::string codeset = codeset_of_locale_name(name != nullptr ? name : "");
-  if (!codeset.empty()) return codeset;
+  const std::string settled = codeset_of_locale_name(name != nullptr ? name : "");
+  if (!settled.empty()) return settled;
 
-  std::setlocale(LC_CTYPE, "");
-  codeset = nl_langinfo(CODESET);
-  // glibc names the C locale's set ANSI_X3.4-1968, others say US-ASCII; today's terminals in such
-  // a locale are UTF-8 in practice, and ASCII cannot show a single word of ours.
-  if (codeset.empty() || codeset == "ANSI_X3.4-1968" || codeset == "US-ASCII" ||
-      codeset == "ASCII") {
+  const char* locale = std::setlocale(LC_CTYPE, "");
+  const std::string codeset = nl_langinfo(CODESET);
+  // A locale that is not installed leaves C in force, which names ASCII: ANSI_X3.4-1968 in glibc,
+  // US-ASCII elsewhere. Terminals in it are UTF-8 today, and ASCII cannot show a word of ours.
+  if (locale == nullptr || codeset.empty() || codeset == "ANSI_X3.4-1968" ||
+      codeset == "US-ASCII") {
     return "UTF-8";
   }
   return codeset;
 }
 
 std::string encode_text(const std::string& charset, std::u16string_view text) {
-  if (is_utf8(charset)) return utf8_of(text);
-  iconv_t converter = iconv_open(charset.c_str(), utf16_name());
-  if (converter == reinterpret_cast<iconv_t>(-1)) return utf8_of(text);
+  iconv_t converter = iconv_open(charset.c_str(), UTF16);
+  if (converter == reinterpret_cast<iconv_t>(-1)) converter = iconv_open("UTF-8", UTF16);
 
   std::string result;
   char* in = const_cast<char*>(reinterpret_cast<const char*>(text.data()));
@@ -134,6 +95,45 @@ std::string encode_text(const std::string& charset, std::u16string_view text) {
   return result;
 }
 
+ColourMode colour_mode(bool is_terminal, const char* term, const char* no_color, int colours) {
+  const bool may_colour = is_terminal && term != nullptr && term[0] != '\0' &&
+                          std::strcmp(term, "dumb") != 0 &&
+                          (no_color == nullptr || no_color[0] == '\0');
+  if (!may_colour || colours < 8) return ColourMode::NONE;
+  return colours >= 256 ? ColourMode::PALETTE : ColourMode::BASIC;
+}
+
+std::string_view ansi_sequence(Colour colour, ColourMode mode) {
+  // Each starts from the terminal's own colours (0), so that nothing of the one before stays.
+  // The question is bold in the terminal's own foreground. Of the 256-colour palette, which
+  // terminal themes leave alone, a green, a red and a grey that read on white as on black:
+  // colour 28 (#008700) at 4.7:1 against white and 4.5:1 against black, 196 (#ff0000) at 4.0:1
+  // and 5.3:1, 243 (#767676) at 4.5:1 and 4.6:1. The basic colours are the terminal's own, as its
+  // theme draws them.
+  const bool palette = mode == ColourMode::PALETTE;
+  switch (colour) {
+    case Colour::QUESTION:
+      return "\x1b[0;1m";
+    case Colour::RIGHT:
+      return palette ? "\x1b[0;38;5;28m" : "\x1b[0;32m";
+    case Colour::WRONG:
+      return palette ? "\x1b[0;38;5;196m" : "\x1b[0;31m";
+    case Colour::DIM:
+      return palette ? "\x1b[0;38;5;243m" : "\x1b[0;90m";
+    case Colour::OWN:
+      return "\x1b[0m";
+  }
+  return "";
+}
+
+void Console::show_colour(Colour colour) {
+  if (target_.colours != ColourMode::NONE) write(ansi_sequence(colour, target_.colours));
+}
+
+void Console::write_out(std::string_view bytes) {
+  if (std::fwrite(bytes.data(), 1, bytes.size(), target_.stream) != bytes.size()) note_failure();
+}
+
 void set_up_standard_streams() {
   // A standard stream that the program was started without is opened on /dev/null the wrong way
   // round, so that a read of a closed input and a write to a closed output fail as they should,
@@ -152,14 +152,14 @@ void set_up_standard_streams() {
 }
 
 ConsoleTarget console_target(std::FILE* stream) {
-  const bool terminal = isatty(fileno(stream)) != 0;
-  const bool coloured = should_use_colour(terminal, std::getenv("TERM"), std::getenv("NO_COLOR"));
-  return {stream, terminal, coloured ? ColourMode::ANSI : ColourMode::NONE, locale_codeset()};
+  const int fd = fileno(stream);
+  const bool terminal = isatty(fd) != 0;
+  // Only a terminal has a terminfo entry to ask for its colours.
+  const int colours = terminal ? terminfo_colours(fd) : -1;
+  return {stream, terminal,
+          colour_mode(terminal, std::getenv("TERM"), std::getenv("NO_COLOR"), colours),
+          locale_codeset()};
 }
-
-void set_console_attribute(const ConsoleTarget&, Colour) {}
-
-bool write_wide_console(const ConsoleTarget&, std::string_view) { return false; }
 
 bool has_own_window() { return false; }
 

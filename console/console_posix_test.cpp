@@ -127,7 +127,75 @@ TEST(LocaleCodeset, FollowsARussianLocale) {
   }
 }
 
-TEST(ConsoleTarget, ATerminalTakesEachQuestionAtOnceAndColours) {
+TEST(ColourMode, NeedsATerminalWithANamedTypeNoOptOutAndColoursInItsEntry) {
+  struct Case {
+    bool is_terminal;
+    const char* term;
+    const char* no_color;
+    int colours;  // as the terminfo entry gives them
+    ColourMode expected;
+  };
+  const Case cases[] = {
+      {true, "xterm-256color", nullptr, 256, ColourMode::PALETTE},
+      {true, "xterm-direct", nullptr, 16777216, ColourMode::PALETTE},
+      {true, "xterm", nullptr, 8, ColourMode::BASIC},
+      {true, "linux", nullptr, 8, ColourMode::BASIC},
+      {true, "xterm-16color", nullptr, 16, ColourMode::BASIC},
+      {true, "vt100", nullptr, -1, ColourMode::NONE},  // no colours in its entry
+      {true, "vt52", nullptr, 2, ColourMode::NONE},
+      {true, "no-such-terminal", nullptr, -1, ColourMode::NONE},
+      {false, "xterm-256color", nullptr, -1, ColourMode::NONE},  // a pipe or a file
+      {true, nullptr, nullptr, -1, ColourMode::NONE},            // TERM unset
+      {true, "", nullptr, -1, ColourMode::NONE},                 // TERM set but empty
+      {true, "dumb", nullptr, 8, ColourMode::NONE},
+      {true, "xterm-256color", "1", 256, ColourMode::NONE},
+      {true, "xterm-256color", "", 256, ColourMode::PALETTE},  // NO_COLOR empty asks nothing
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(colour_mode(c.is_terminal, c.term, c.no_color, c.colours), c.expected)
+        << c.is_terminal << " TERM=" << (c.term ? c.term : "(unset)")
+        << " NO_COLOR=" << (c.no_color ? c.no_color : "(unset)") << " colours " << c.colours;
+  }
+}
+
+TEST(AnsiSequence, SetsTheForegroundOnlyFromTheTerminalsOwnColours) {
+  struct Case {
+    Colour colour;
+    const char* basic;
+    const char* palette;
+  };
+  const Case cases[] = {
+      {Colour::QUESTION, "\x1b[0;1m", "\x1b[0;1m"},
+      {Colour::RIGHT, "\x1b[0;32m", "\x1b[0;38;5;28m"},
+      {Colour::WRONG, "\x1b[0;31m", "\x1b[0;38;5;196m"},
+      {Colour::DIM, "\x1b[0;90m", "\x1b[0;38;5;243m"},
+      {Colour::OWN, "\x1b[0m", "\x1b[0m"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ansi_sequence(c.colour, ColourMode::BASIC), c.basic);
+    EXPECT_EQ(ansi_sequence(c.colour, ColourMode::PALETTE), c.palette);
+  }
+}
+
+TEST(TerminfoColours, TellsWhatTheEntryOfEachTerminalGives) {
+  int controller = -1;
+  int terminal = -1;
+  ASSERT_EQ(openpty(&controller, &terminal, nullptr, nullptr, nullptr), 0);
+  struct Case {
+    const char* term;
+    int colours;
+  };
+  const Case cases[] = {{"xterm-256color", 256}, {"xterm", 8}, {"linux", 8},
+                        {"vt100", -1},           {"dumb", -1}, {"no-such-terminal", -1}};
+  for (const Case& c : cases) {
+    with_variable("TERM", c.term,
+                  [&] { EXPECT_EQ(terminfo_colours(terminal), c.colours) << c.term; });
+  }
+  close(terminal);
+  close(controller);
+}
+
+TEST(ConsoleTarget, ATerminalTakesEachQuestionAtOnceAndTheColoursItHas) {
   int controller = -1;
   int terminal = -1;
   ASSERT_EQ(openpty(&controller, &terminal, nullptr, nullptr, nullptr), 0);
@@ -137,7 +205,7 @@ TEST(ConsoleTarget, ATerminalTakesEachQuestionAtOnceAndColours) {
     with_variable("NO_COLOR", nullptr, [&] {
       const ConsoleTarget target = console_target(stream);
       EXPECT_TRUE(target.interactive);
-      EXPECT_EQ(target.colours, ColourMode::ANSI);
+      EXPECT_EQ(target.colours, ColourMode::BASIC);
       // What is gathered reaches the terminal before the drill waits for the answer.
       Console console(target, {});
       static constexpr NumberFormat QUESTION = "%d * %d = ";

@@ -100,48 +100,22 @@ TEST(Console, PassesOutputOnBeforeInputOnlyWhereALearnerReadsIt) {
   }
 }
 
-TEST(SetColour, WritesForegroundSequencesInOrderWithTheTextAndNothingWithoutColours) {
+TEST(SetColour, ShowsEachChangeInOrderWithTheTextAndNothingForAColourInForce) {
   const std::u16string_view words[] = {u"Q", u"R", u"W", u"D", u"-"};
-  for (const ColourMode mode : {ColourMode::ANSI, ColourMode::NONE}) {
-    MemoryConsole out(words, mode);
-    // The console's own colours cost nothing until another is set, and then once.
-    out.console.set_colour(Colour::OWN);
-    const Colour colours[] = {Colour::QUESTION, Colour::RIGHT, Colour::WRONG, Colour::DIM,
-                              Colour::OWN};
-    for (std::size_t i = 0; i < 5; ++i) {
-      out.console.set_colour(colours[i]);
-      out.console.print_text(i);
-    }
-    out.console.set_colour(Colour::OWN);
-    EXPECT_EQ(out.written(), mode == ColourMode::NONE ? "QRWD-"
-                                                      : "\x1b[0;1mQ\x1b[0;38;5;34mR"
-                                                        "\x1b[0;38;5;196mW\x1b[0;38;5;244mD"
-                                                        "\x1b[0m-");
+  MemoryConsole out(words, STREAM_COLOURS);
+  // The console's own colours are in force at first, and a colour in force costs nothing.
+  const Colour colours[] = {Colour::OWN,   Colour::QUESTION, Colour::RIGHT,
+                            Colour::WRONG, Colour::DIM,      Colour::OWN};
+  for (std::size_t i = 0; i < 6; ++i) {
+    out.console.set_colour(colours[i]);
+    out.console.set_colour(colours[i]);
+    if (i > 0) out.console.print_text(i - 1);
   }
-}
-
-TEST(ShouldUseColour, NeedsATerminalWithANamedTypeAndNoOptOut) {
-  struct Case {
-    bool is_terminal;
-    const char* term;
-    const char* no_color;
-    bool expected;
-  };
-  const Case cases[] = {
-      {true, "xterm-256color", nullptr, true},
-      {true, "linux", nullptr, true},
-      {false, "xterm", nullptr, false},  // a pipe or a file
-      {true, nullptr, nullptr, false},   // TERM unset
-      {true, "", nullptr, false},        // TERM set but empty
-      {true, "dumb", nullptr, false},
-      {true, "xterm", "1", false},
-      {true, "xterm", "", true},  // NO_COLOR set but empty asks nothing
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(should_use_colour(c.is_terminal, c.term, c.no_color), c.expected)
-        << c.is_terminal << " TERM=" << (c.term ? c.term : "(unset)")
-        << " NO_COLOR=" << (c.no_color ? c.no_color : "(unset)");
-  }
+  out.console.set_colour(Colour::OWN);
+  EXPECT_EQ(out.written(),
+            colour_in_stream(Colour::QUESTION) + "Q" + colour_in_stream(Colour::RIGHT) + "R" +
+                colour_in_stream(Colour::WRONG) + "W" + colour_in_stream(Colour::DIM) + "D" +
+                colour_in_stream(Colour::OWN) + "-");
 }
 
 }  // namespace

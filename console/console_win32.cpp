@@ -1,18 +1,23 @@
 // Console output on Windows: the console API itself.
 //
 // On a console, words are written in UTF-16 with WriteConsoleW, so they read right whatever its
-// code page, and colours are console text attributes set with SetConsoleTextAttribute. Output
+// code page, and colours are console text attributes set with SetConsoleTextAttribute, chosen to
+// keep the console's own background and to read on it. Output
 // that goes to a file, a pipe or the NUL device is written in the OEM code page with
 // CharToOemBuffW, one byte per UTF-16 unit, for the programs and people that read such files.
 //
 // Known limits of that one-byte-per-unit conversion: an OEM code page of two-byte characters
 // (932, 936, 949, 950) cannot hold a whole text, so the text is left out; and a character
 // outside the basic plane, a surrogate pair, becomes two "?" rather than one.
+#include "console/console_win32.h"
+
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <clocale>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -21,6 +26,12 @@
 #include "console/console.h"
 
 static_assert(sizeof(wchar_t) == sizeof(char16_t), "Windows' wide characters are UTF-16 units");
+
+// A console: its handle, and the attribute of each Colour on its background.
+struct ConsoleDevice {
+  HANDLE handle;
+  std::array<WORD, 5> attributes;
+};
 
 namespace {
 
@@ -36,24 +47,35 @@ bool is_console(std::FILE* stream) {
   return GetConsoleMode(handle_of(stream), &mode) != 0;
 }
 
-// The console's text attribute for each colour: the FOREGROUND_* bits on a black background.
-WORD attribute_of(Colour colour, WORD own) {
-  switch (colour) {
-    case Colour::QUESTION:
-      return 0x0F;  // bright white
-    case Colour::RIGHT:
-      return 0x0A;  // bright green
-    case Colour::WRONG:
-      return 0x0C;  // bright red
-    case Colour::DIM:
-      return 0x08;  // dark grey
-    case Colour::OWN:
-      return own;
-  }
-  return own;
+// Returns the relative luminance of `colour`, from 0 (black) to 1 (white), as WCAG 2 has it.
+double luminance(COLORREF colour) {
+  const auto linear = [](BYTE value) {
+    const double share = value / 255.0;
+    return share <= 0.04045 ? share / 12.92 : std::pow((share + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(GetRValue(colour)) + 0.7152 * linear(GetGValue(colour)) +
+         0.0722 * linear(GetBValue(colour));
 }
 
 }  // namespace
+
+double contrast(COLORREF a, COLORREF b) {
+  const double lighter = std::max(luminance(a), luminance(b));
+  const double darker = std::min(luminance(a), luminance(b));
+  return (lighter + 0.05) / (darker + 0.05);
+}
+
+std::array<WORD, 5> colour_attributes(WORD own, std::span<const COLORREF, 16> table) {
+  const WORD background = own & 0xF0;
+  if (background == 0) return {0x0F, 0x0A, 0x0C, 0x08, own};
+  // Of two foregrounds, the one that reads better on the background.
+  const auto better = [&](WORD one, WORD other) {
+    const COLORREF back = table[background >> 4];
+    return static_cast<WORD>(
+        background | (contrast(table[one], back) >= contrast(table[other], back) ? one : other));
+  };
+  return {static_cast<WORD>(own & 0xFF), better(0x2, 0xA), better(0x4, 0xC), better(0x8, 0x7), own};
+}
 
 void set_up_standard_streams() {
   // Our narrow texts are in the OEM code page; a runtime that converts narrow output for the
@@ -73,22 +95,41 @@ void set_up_standard_streams() {
 
 ConsoleTarget console_target(std::FILE* stream) {
   if (!is_console(stream)) return {stream, false, ColourMode::NONE, "OEM"};
-  CONSOLE_SCREEN_BUFFER_INFO info{};
-  GetConsoleScreenBufferInfo(handle_of(stream), &info);
-  return {stream, true, ColourMode::ATTRIBUTE, "UTF-8", true, info.wAttributes};
+  CONSOLE_SCREEN_BUFFER_INFOEX info{};
+  info.cbSize = sizeof info;
+  GetConsoleScreenBufferInfoEx(handle_of(stream), &info);
+  const bool told = std::any_of(std::begin(info.ColorTable), std::end(info.ColorTable),
+                                [](COLORREF colour) { return colour != 0; });
+  const std::span<const COLORREF, 16> table =
+      told ? std::span<const COLORREF, 16>(info.ColorTable) : WINDOWS_10_COLOURS;
+  auto device = std::make_shared<const ConsoleDevice>(
+      ConsoleDevice{handle_of(stream), colour_attributes(info.wAttributes, table)});
+  return {stream, true, ColourMode::ATTRIBUTE, "UTF-8", std::move(device)};
 }
 
-void set_console_attribute(const ConsoleTarget& target, Colour colour) {
-  SetConsoleTextAttribute(handle_of(target.stream), attribute_of(colour, target.own_attribute));
+void Console::show_colour(Colour colour) {
+  if (target_.colours != ColourMode::ATTRIBUTE) return;
+  // The attribute acts on the console at once, beside the stream: everything written before the
+  // change must be on the console first, or it would show in the new colour.
+  flush();
+  SetConsoleTextAttribute(target_.device->handle,
+                          target_.device->attributes[static_cast<std::size_t>(colour)]);
 }
 
-bool write_wide_console(const ConsoleTarget& target, std::string_view utf8) {
-  const int size = static_cast<int>(utf8.size());
-  std::wstring wide(static_cast<std::size_t>(size), L'\0');
-  const int units = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), size);
+void Console::write_out(std::string_view bytes) {
+  if (target_.device == nullptr) {
+    if (std::fwrite(bytes.data(), 1, bytes.size(), target_.stream) != bytes.size()) note_failure();
+    return;
+  }
+  // A console is written in UTF-16, so that the words read right whatever its code page.
+  const int size = static_cast<int>(bytes.size());
+  std::wstring wide(bytes.size(), L'\0');
+  const int units = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), size, wide.data(), size);
   DWORD written = 0;
-  return WriteConsoleW(handle_of(target.stream), wide.data(), static_cast<DWORD>(units), &written,
-                       nullptr) != 0;
+  if (!WriteConsoleW(target_.device->handle, wide.data(), static_cast<DWORD>(units), &written,
+                     nullptr)) {
+    note_failure();
+  }
 }
 
 std::string encode_text(const std::string& charset, std::u16string_view text) {

@@ -2,12 +2,16 @@
 // Windows build. Colours on a real console are seen by tests/windows_console_test.py, which runs
 // the drill in Wine's console on a pseudo-terminal: a console needs a window or a terminal, and a
 // unit test has neither.
+#include "console/console_win32.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <io.h>
 #include <windows.h>
 
+#include <array>
 #include <string>
+#include <utility>
 
 #include "console/console.h"
 #include "tests/test_support.h"
@@ -55,37 +59,50 @@ TEST(ConsoleTarget, APipeAFileAndTheNulDeviceAreNoConsoles) {
     const ConsoleTarget target = console_target(stream);
     EXPECT_FALSE(target.interactive);
     EXPECT_EQ(target.colours, ColourMode::NONE);
-    EXPECT_FALSE(target.wide_console);
+    EXPECT_EQ(target.device, nullptr);
     EXPECT_EQ(target.charset, "OEM");
     std::fclose(stream);
   }
   CloseHandle(pipe_read);
 }
 
-TEST(SetColour, PassesOnEverythingWrittenBeforeTheAttributeChanges) {
-  // A fully buffered pipe: text written before a colour change must be through the console's
-  // own buffer and the stream's before the change, or it would show in the new colour.
-  HANDLE pipe_read = nullptr;
-  HANDLE pipe_write = nullptr;
-  ASSERT_TRUE(CreatePipe(&pipe_read, &pipe_write, nullptr, 1 << 16));
-  std::FILE* stream = stream_on(pipe_write);
-  ASSERT_NE(stream, nullptr);
-  static char buffer[512];
-  std::setvbuf(stream, buffer, _IOFBF, sizeof buffer);
-  Console console({stream, false, ColourMode::ATTRIBUTE, "OEM"}, {});
+TEST(ColourAttributes, KeepTheConsolesBackgroundAndReadOnIt) {
+  // The attributes of question, right, wrong, dim and own, on consoles of these attributes, with
+  // the colours of Windows 10 as it comes. The contrast of each against its background is in the
+  // comments; green and red on blue cannot do better, and the verdict's word says it as well.
+  struct Case {
+    WORD own;
+    std::array<WORD, 5> attributes;
+  };
+  const Case cases[] = {
+      // On black, as ever, whatever the foreground.
+      {0x07, {0x0F, 0x0A, 0x0C, 0x08, 0x07}},
+      {0x0A, {0x0F, 0x0A, 0x0C, 0x08, 0x0A}},
+      // Black on white: dark green 3.1, dark red 5.4, dark grey 4.1.
+      {0xF0, {0xF0, 0xF2, 0xF4, 0xF8, 0xF0}},
+      // White on blue: bright green 3.6, bright red 2.1, grey 5.1.
+      {0x1F, {0x1F, 0x1A, 0x1C, 0x17, 0x1F}},
+      // Black on grey: dark green 2.1, dark red 3.8, dark grey 2.8.
+      {0x70, {0x70, 0x72, 0x74, 0x78, 0x70}},
+      // The bits above the colours stay with the console's own attribute only.
+      {0x80F0, {0xF0, 0xF2, 0xF4, 0xF8, 0x80F0}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(colour_attributes(c.own, WINDOWS_10_COLOURS), c.attributes) << std::hex << c.own;
+  }
+  // A console's own table decides: with bright green darker than green, it is the better one on
+  // white.
+  std::array<COLORREF, 16> table = WINDOWS_10_COLOURS;
+  std::swap(table[0x2], table[0xA]);
+  table[0xA] = RGB(0, 100, 0);
+  EXPECT_EQ(colour_attributes(0xF0, table)[1], 0xFA);
+}
 
-  static constexpr NumberFormat QUESTION = "%d * %d = ";
-  console.print_number(QUESTION, 3, 7);
-  DWORD before = 0;
-  PeekNamedPipe(pipe_read, nullptr, 0, nullptr, &before, nullptr);
-  console.set_colour(Colour::RIGHT);
-  DWORD after = 0;
-  PeekNamedPipe(pipe_read, nullptr, 0, nullptr, &after, nullptr);
-  std::fclose(stream);
-  CloseHandle(pipe_read);
-
-  EXPECT_EQ(before, 0u);
-  EXPECT_EQ(after, 8u);
+TEST(Contrast, RunsFromOneForTheSameColourToTwentyOneForBlackAndWhite) {
+  EXPECT_DOUBLE_EQ(contrast(RGB(0, 0, 0), RGB(255, 255, 255)), 21.0);
+  EXPECT_DOUBLE_EQ(contrast(RGB(255, 255, 255), RGB(0, 0, 0)), 21.0);
+  EXPECT_DOUBLE_EQ(contrast(RGB(118, 118, 118), RGB(118, 118, 118)), 1.0);
+  EXPECT_NEAR(contrast(RGB(118, 118, 118), RGB(255, 255, 255)), 4.54, 0.01);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <string>
 #include <thread>
 
+#include "console/console_posix.h"
 #include "console/input.h"
 #include "tests/test_support.h"
 
@@ -198,7 +199,7 @@ TEST_F(InputSuspendKey, GivesTheColoursBackStopsAndTellsTheDrillItGoesOn) {
   const pid_t child = fork_child([&] {
     catch_interrupts();
     const std::u16string_view words[] = {u"3 * 7 = "};
-    Console console({output.in, true, ColourMode::ANSI, "UTF-8"}, words);
+    Console console({output.in, true, ColourMode::PALETTE, "UTF-8"}, words);
     Input lines(input.out);
     console.set_colour(Colour::QUESTION);
     console.print_text(0);
@@ -208,14 +209,15 @@ TEST_F(InputSuspendKey, GivesTheColoursBackStopsAndTellsTheDrillItGoesOn) {
                                                                                               : 1);
   });
   ASSERT_GT(child, 0);
-  const std::string question = std::string(ansi_sequence(Colour::QUESTION)) + "3 * 7 = ";
+  const std::string question =
+      std::string(ansi_sequence(Colour::QUESTION, ColourMode::PALETTE)) + "3 * 7 = ";
   EXPECT_EQ(read_until(fileno(output.out), question), question);
   // The key is caught only while the child waits for a line.
   for (int i = 0; i < 10000 && !catches(child, SIGTSTP); ++i) std::this_thread::sleep_for(1ms);
   kill(child, SIGTSTP);
   const int stopped = wait_for_stop(child);
   EXPECT_TRUE(WIFSTOPPED(stopped)) << "the suspend key did not stop the drill";
-  const std::string own(ansi_sequence(Colour::OWN));
+  const std::string own(ansi_sequence(Colour::OWN, ColourMode::PALETTE));
   EXPECT_EQ(read_until(fileno(output.out), own), own);
   kill(child, SIGCONT);
   std::fputs("21\n", input.in);

@@ -68,12 +68,12 @@ DrillRun run_in_memory(const std::string& input, std::vector<int> draws,
   return run_in_memory(input, scripted, setting);
 }
 
-// The colours as ANSI terminals take them, as the drill's transcripts show them.
-const std::string QUESTION_COLOUR(ansi_sequence(Colour::QUESTION));
-const std::string RIGHT_COLOUR(ansi_sequence(Colour::RIGHT));
-const std::string WRONG_COLOUR(ansi_sequence(Colour::WRONG));
-const std::string DIM_COLOUR(ansi_sequence(Colour::DIM));
-const std::string OWN_COLOUR(ansi_sequence(Colour::OWN));
+// The colours as the drill's transcripts show them.
+const std::string QUESTION_COLOUR = colour_in_stream(Colour::QUESTION);
+const std::string RIGHT_COLOUR = colour_in_stream(Colour::RIGHT);
+const std::string WRONG_COLOUR = colour_in_stream(Colour::WRONG);
+const std::string DIM_COLOUR = colour_in_stream(Colour::DIM);
+const std::string OWN_COLOUR = colour_in_stream(Colour::OWN);
 
 // A coloured transcript after the menu: 3 * 7 answered right, 3 * 4 answered 13, and 3 * 1
 // waiting, taking 2 and 5 seconds; from the draws and the input of THREE_QUESTIONS.
@@ -133,7 +133,7 @@ TEST(ChooseCategories, EndsTheLineAndExitsAtTheEndOfInput) {
 TEST(RunDrill, JudgesTimesAndColoursEachAnswer) {
   // 3 * 7 answered right in 2 seconds, then 3 * 4 answered 13 in 5 seconds.
   const DrillRun run = run_in_memory("16\n21\n13\n", THREE_QUESTIONS,
-                                     {.ticks = {0, 2, 0, 5}, .colours = ColourMode::ANSI});
+                                     {.ticks = {0, 2, 0, 5}, .colours = STREAM_COLOURS});
   // The menu in the console's own colours, and the console's own colours given back last.
   EXPECT_EQ(run.output, console_text(MENU + three_questions(2, 5) +
                                      expected_report(1, 1, 50, 7, 3) + OWN_COLOUR));
@@ -305,7 +305,7 @@ TEST(RunDrill, EndsAtAnInterruptionOrAFailedReadWithTheReportAndTheConsolesOwnCo
   for (const Case& c : cases) {
     ScriptedLines lines(c.waits);
     ScriptedDraws draws(THREE_QUESTIONS);
-    const DrillRun run = run_on(lines, draws, {.colours = ColourMode::ANSI});
+    const DrillRun run = run_on(lines, draws, {.colours = STREAM_COLOURS});
     EXPECT_EQ(run.end, c.end);
     EXPECT_EQ(run.output, console_text(MENU + c.after_menu));
     EXPECT_EQ(run.errors, c.end == DrillEnd::READ_FAILED
@@ -320,7 +320,7 @@ TEST(RunDrill, AfterTheSuspendKeyShowsThePromptAgainAndCountsNoTimeStopped) {
       {{WaitEnd::RESUMED}, {WaitEnd::LINE, "16"}, {WaitEnd::RESUMED}, {WaitEnd::LINE, "21"}});
   ScriptedDraws draws({5, 2, 6, 5, 2, 3});
   // The clock is read when the question is shown, when it is shown again and when it is answered.
-  const DrillRun run = run_on(lines, draws, {.ticks = {0, 60, 1}, .colours = ColourMode::ANSI});
+  const DrillRun run = run_on(lines, draws, {.ticks = {0, 60, 1}, .colours = STREAM_COLOURS});
   EXPECT_EQ(run.end, DrillEnd::FINISHED);
   EXPECT_EQ(run.tally.total_seconds, 1);
   EXPECT_EQ(run.output,

@@ -20,6 +20,8 @@
 #include <io.h>
 #else
 #include <unistd.h>
+
+#include "console/console_posix.h"
 #endif
 
 #include "console/console.h"
@@ -39,6 +41,19 @@ inline constexpr bool RECORDED_WITH_CR_LF = true;
 inline const std::string TEST_CHARSET = "UTF-8";
 inline bool recorded_here(const std::string& charset) { return charset != "CP866"; }
 inline constexpr bool RECORDED_WITH_CR_LF = false;
+#endif
+
+// How the drill's colours show in a stream, where a test can read them: as the escape sequences
+// of the 256-colour palette on POSIX. A Windows console takes its colours beside the stream, so
+// none show in one there.
+#ifdef _WIN32
+inline constexpr ColourMode STREAM_COLOURS = ColourMode::NONE;
+inline std::string colour_in_stream(Colour) { return ""; }
+#else
+inline constexpr ColourMode STREAM_COLOURS = ColourMode::PALETTE;
+inline std::string colour_in_stream(Colour colour) {
+  return std::string(ansi_sequence(colour, STREAM_COLOURS));
+}
 #endif
 
 // Returns how far the file beneath `stream` has been read or written.

@@ -1,0 +1,28 @@
+// What the Windows back end works out from a console's colours, exposed for its tests.
+#pragma once
+
+#include <windows.h>
+
+#include <array>
+#include <span>
+
+// The colours of the sixteen attributes in a console of Windows 10 as it comes (the Campbell
+// scheme), for a console that does not tell its own: Wine's tells a table of zeros.
+inline constexpr std::array<COLORREF, 16> WINDOWS_10_COLOURS = {
+    RGB(12, 12, 12),    RGB(0, 55, 218),   RGB(19, 161, 14),   RGB(58, 150, 221),
+    RGB(197, 15, 31),   RGB(136, 23, 152), RGB(193, 156, 0),   RGB(204, 204, 204),
+    RGB(118, 118, 118), RGB(59, 120, 255), RGB(22, 198, 12),   RGB(97, 214, 214),
+    RGB(231, 72, 86),   RGB(180, 0, 158),  RGB(249, 241, 165), RGB(242, 242, 242),
+};
+
+// Returns the contrast of the colours `a` and `b`, from 1 (the same) to 21 (black and white), as
+// WCAG 2 measures it.
+double contrast(COLORREF a, COLORREF b);
+
+// Returns the attribute of each Colour (in the order of the enum: question, right, wrong, dim,
+// own) on a console whose own attribute is `own` and whose sixteen colours are `table`. On black,
+// the console as it comes, they are bright white, bright green, bright red and dark grey. On any
+// other background, that background stays under every text: the question is in the console's own
+// foreground, and right, wrong and dim are whichever of green and bright green, red and bright
+// red, dark grey and grey reads better on it.
+std::array<WORD, 5> colour_attributes(WORD own, std::span<const COLORREF, 16> table);
