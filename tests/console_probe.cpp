@@ -1,18 +1,29 @@
-// Runs schet.exe on this program's console, as a learner's console would be, and reports the
-// status and the console's text attribute after each run: once with its input from a file, once
-// stopped with Ctrl+C while it waits for an answer from a pipe, and once with keys typed at the
-// console that end with Ctrl+Z and Enter. Each run begins with white on blue, 0x1F, which the
-// drill must give back. Used by tests/windows_console_test.py, on Wine's console.
+// Runs schet.exe on this program's console, as a learner's console would be. Used by
+// tests/windows_console_test.py, on Wine's console.
 //
 //   console_probe SCHET.EXE ANSWERS-FILE
+// reports the status and the console's text attribute after each of three runs: once with its
+// input from a file, once stopped with Ctrl+C while it waits for an answer from a pipe, and once
+// with keys typed at the console that end with Ctrl+Z and Enter. Each run begins with white on
+// blue, 0x1F, which the drill must give back.
+//
+//   console_probe cells ATTRIBUTE SCHET.EXE ANSWERS-FILE DUMP-FILE
+// paints the whole console in ATTRIBUTE (hexadecimal), runs the drill on it with its input from
+// the file, and writes every cell back to DUMP-FILE: a line for each row up to the cursor, its
+// text in UTF-8, a tab and each cell's attribute in hexadecimal; then a line "backgrounds:" with
+// every background that a cell of the whole console has.
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
 
 namespace {
 
 constexpr WORD WHITE_ON_BLUE = 0x1F;
-constexpr WORD QUESTION = 0x0F;
+// The grey of the seconds after a verdict on it: the drill has judged an answer.
+constexpr WORD GREY_ON_BLUE = 0x17;
 
 WORD attribute_now(HANDLE console) {
   CONSOLE_SCREEN_BUFFER_INFO info{};
@@ -80,9 +91,66 @@ DWORD finish(const PROCESS_INFORMATION& process) {
 
 }  // namespace
 
+// Paints the console in `attribute`, runs `program` on it with its input from `answers`, and
+// writes its cells to `dump`. Returns the program's exit status.
+int paint_run_and_dump(WORD attribute, const char* program, const char* answers, const char* dump) {
+  HANDLE console = GetStdHandle(STD_OUTPUT_HANDLE);
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  GetConsoleScreenBufferInfo(console, &info);
+  const SHORT width = info.dwSize.X;
+  const SHORT height = 400;
+  SetConsoleScreenBufferSize(console, {width, height});
+  GetConsoleScreenBufferInfo(console, &info);
+  const DWORD cells = static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y);
+  DWORD done = 0;
+  FillConsoleOutputCharacterW(console, L' ', cells, {0, 0}, &done);
+  FillConsoleOutputAttribute(console, attribute, cells, {0, 0}, &done);
+  SetConsoleCursorPosition(console, {0, 0});
+  SetConsoleTextAttribute(console, attribute);
+
+  SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+  HANDLE file =
+      CreateFileA(answers, GENERIC_READ, FILE_SHARE_READ, &inherited, OPEN_EXISTING, 0, nullptr);
+  const DWORD status = finish(start(program, file, 0));
+  CloseHandle(file);
+
+  GetConsoleScreenBufferInfo(console, &info);
+  std::FILE* out = std::fopen(dump, "wb");
+  std::vector<wchar_t> text(static_cast<std::size_t>(info.dwSize.X));
+  std::vector<WORD> attributes(static_cast<std::size_t>(info.dwSize.X));
+  bool backgrounds[16] = {};
+  for (SHORT row = 0; row < info.dwSize.Y; ++row) {
+    ReadConsoleOutputCharacterW(console, text.data(), info.dwSize.X, {0, row}, &done);
+    ReadConsoleOutputAttribute(console, attributes.data(), info.dwSize.X, {0, row}, &done);
+    for (const WORD cell : attributes) backgrounds[(cell >> 4) & 0xF] = true;
+    if (row > info.dwCursorPosition.Y) continue;
+    char utf8[4096];
+    const int bytes = WideCharToMultiByte(CP_UTF8, 0, text.data(), info.dwSize.X, utf8, sizeof utf8,
+                                          nullptr, nullptr);
+    std::fwrite(utf8, 1, static_cast<std::size_t>(bytes), out);
+    std::fputc('\t', out);
+    for (const WORD cell : attributes) std::fprintf(out, " %02x", cell);
+    std::fputc('\n', out);
+  }
+  std::fprintf(out, "backgrounds:");
+  for (int background = 0; background < 16; ++background) {
+    if (backgrounds[background]) std::fprintf(out, " %x", background);
+  }
+  std::fputc('\n', out);
+  std::fclose(out);
+  SetConsoleTextAttribute(console, 0x07);
+  return static_cast<int>(status);
+}
+
 int main(int argc, char** argv) {
+  if (argc == 6 && std::strcmp(argv[1], "cells") == 0) {
+    return paint_run_and_dump(static_cast<WORD>(std::strtoul(argv[2], nullptr, 16)), argv[3],
+                              argv[4], argv[5]);
+  }
   if (argc != 3) {
-    std::printf("usage: console_probe SCHET.EXE ANSWERS-FILE\n");
+    std::printf(
+        "usage: console_probe SCHET.EXE ANSWERS-FILE\n"
+        "       console_probe cells ATTRIBUTE SCHET.EXE ANSWERS-FILE DUMP-FILE\n");
     return 2;
   }
   HANDLE console = GetStdHandle(STD_OUTPUT_HANDLE);
@@ -108,10 +176,10 @@ int main(int argc, char** argv) {
   DWORD written = 0;
   WriteFile(pipe_write, "63\r\n5\r\n", 7, &written, nullptr);
   const PROCESS_INFORMATION drill = start(argv[1], pipe_read, 0);
-  // The first question, its verdict, and the second question, which waits.
-  wait_for_attribute(console, QUESTION, true);
-  wait_for_attribute(console, QUESTION, false);
-  wait_for_attribute(console, QUESTION, true);
+  // The first question's verdict, and the second question, which waits in the console's own
+  // colours.
+  wait_for_attribute(console, GREY_ON_BLUE, true);
+  wait_for_attribute(console, WHITE_ON_BLUE, true);
   SetConsoleCtrlHandler(nullptr, TRUE);
   GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
   const DWORD from_ctrl_c = finish(drill);

@@ -265,6 +265,31 @@ class ReadErrors(unittest.TestCase):
         assert_every_line_judged(text[len(MENU):], [5] * 13)
 
 
+class ClosedStreams(unittest.TestCase):
+    """A standard stream that the drill was started without is opened on /dev/null the wrong way
+    round: a write to a closed output fails, as it should, and nothing the drill opens later can
+    take the stream's place."""
+
+    def test_a_drill_started_without_its_output_or_its_errors(self):
+        # The streams closed; the exit status; standard error, or None where it is closed too.
+        cases = [
+            ((1,), 1, b"schet: standard output: Bad file descriptor\n"),
+            ((2,), 0, None),
+            ((1, 2), 1, None),
+        ]
+        for closed, status, errors in cases:
+            with self.subTest(closed=closed):
+                out, err, got = run_pipe("2\n5\n", before=lambda: [os.close(fd) for fd in closed])
+                self.assertEqual(got, status)
+                if errors is not None:
+                    self.assertEqual(err, errors)
+                if 1 in closed:
+                    self.assertEqual(out, b"")
+                else:
+                    self.assertTrue(out.decode().startswith(MENU))
+                    assert_every_line_judged(out.decode()[len(MENU):], [5])
+
+
 class EndingSignals(unittest.TestCase):
     """An ending signal ends the drill at once, whatever its input is doing, after the report of
     the answers that no report has covered; then the program ends by that signal."""

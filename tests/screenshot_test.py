@@ -19,7 +19,7 @@ PICTURE = os.path.join(ROOT, "doc", "session.svg")
 # The drill's colours as the picture must draw them: the question bold in the terminal's own
 # colour, and a green, a red and a grey of the 256-colour palette.
 OWN = ansi_to_svg.DEFAULT_FOREGROUND
-GREEN, RED, GREY = (ansi_to_svg.colour_256(n) for n in (34, 196, 244))
+GREEN, RED, GREY = (ansi_to_svg.colour_256(n) for n in (28, 196, 243))
 
 
 def screen_of(document):
@@ -85,7 +85,7 @@ class Converter(unittest.TestCase):
     def test_keeps_columns_and_carries_colours_from_row_to_row(self):
         capture = (" 16  = Умножение\n"
                    "\x1b[0;1m 7 + 5 = 13\n"
-                   "\x1b[0;38;5;196m неправельно\x1b[0;38;5;244m (ответ 12)\n"
+                   "\x1b[0;38;5;196m неправельно\x1b[0;38;5;243m (ответ 12)\n"
                    "Правельных : 0.")
         rows, words = screen_of(ansi_to_svg.svg(ansi_to_svg.parse(capture), "t", None, 40))
         self.assertEqual(rows, {0: " 16  = Умножение", 1: " 7 + 5 = 13",
@@ -98,7 +98,7 @@ class Converter(unittest.TestCase):
         self.assertEqual(colour[(3, "Правельных")], GREY)
 
     def test_resets_and_escapes(self):
-        capture = "\x1b[0;38;5;34mA<&>\x1b[0mB"
+        capture = "\x1b[0;38;5;28mA<&>\x1b[0mB"
         document = ansi_to_svg.svg(ansi_to_svg.parse(capture), "<t>", (2, 0), 10)
         rows, words = screen_of(document)
         self.assertEqual(rows, {0: "A<&>B"})

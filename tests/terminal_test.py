@@ -15,9 +15,13 @@ from schet_e2e import (ANSWER_WAS, MENU, MENU_ERROR, REPORT, REPORT_PIECES, RIGH
 
 # The drill's colours: bold in the terminal's own colour, a green, a red and a grey of the
 # 256-colour palette, and the terminal's own colours given back.
-BOLD, GREEN, RED, GREY, OWN = (b"\x1b[0;1m", b"\x1b[0;38;5;34m", b"\x1b[0;38;5;196m",
-                               b"\x1b[0;38;5;244m", b"\x1b[0m")
+BOLD, GREEN, RED, GREY, OWN = (b"\x1b[0;1m", b"\x1b[0;38;5;28m", b"\x1b[0;38;5;196m",
+                               b"\x1b[0;38;5;243m", b"\x1b[0m")
+# The green, red and grey of a terminal with the basic colours only.
+BASIC_GREEN, BASIC_RED, BASIC_GREY = b"\x1b[0;32m", b"\x1b[0;31m", b"\x1b[0;90m"
 QUESTION = rb"(\d+) ([-+*/]) (\d+) = "
+# An escape sequence that sets colours or boldness.
+SGR_SEQUENCE = re.compile(rb"\x1b\[[0-9;]*m")
 # The keys that stop and start a terminal's output again (IXON).
 XOFF, XON = b"\x13", b"\x11"
 
@@ -89,6 +93,30 @@ class Colours(unittest.TestCase):
         self.assertRegex(read_pipe_until(reader, b" = "), QUESTION + b"$")
         term.type(b"\x04")
         self.assertEqual(term.finish(), 0)
+
+    def test_each_terminal_gets_only_the_colours_its_terminfo_entry_gives(self):
+        # TERM, and the green, red and grey it gets; None for no colours at all.
+        cases = {
+            "xterm-256color": (GREEN, RED, GREY),
+            "xterm": (BASIC_GREEN, BASIC_RED, BASIC_GREY),
+            "linux": (BASIC_GREEN, BASIC_RED, BASIC_GREY),
+            "vt100": None,
+            "dumb": None,
+        }
+        for term, colours in cases.items():
+            with self.subTest(TERM=term):
+                terminal = Terminal(TERM=term)
+                self.addCleanup(terminal.kill)
+                terminal.read_until(re.escape(MENU_ON_SCREEN) + b"$")
+                terminal.type("16\r")
+                answer_questions(terminal, 2, right=lambda number: number == 1)
+                terminal.type(b"\x04")
+                self.assertEqual(terminal.finish(), 0)
+                sequences = set(SGR_SEQUENCE.findall(terminal.screen))
+                if colours is None:
+                    self.assertEqual(sequences, set())
+                else:
+                    self.assertEqual(sequences, {BOLD, OWN, *colours})
 
     def test_no_colour_for_a_dumb_terminal_without_term_or_with_no_color(self):
         for env, coloured in (({"TERM": "dumb"}, False), ({"TERM": None}, False),

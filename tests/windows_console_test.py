@@ -9,6 +9,7 @@ its own character set, UTF-8, converted from the console's code page 866.
 
 import os
 import re
+import shutil
 import tempfile
 import termios
 import time
@@ -109,6 +110,60 @@ class Console(unittest.TestCase):
                       b".*" + re.escape(drawn(CLOSING)), mark)
         self.type_line("")
         self.assertEqual(self.term.finish(timeout=20), CONTROL_C_EXIT)
+
+    def test_every_cell_keeps_the_consoles_background_and_each_text_its_colour(self):
+        # The probe paints its console in an attribute, runs the drill on it with small
+        # subtractions answered 1 to 9 in turn (so that some are right, surely, and most are
+        # wrong), and reads every cell back. The attributes of the question, right, wrong and the
+        # rest on each console: exactly as ever on black, and on any other background that
+        # background under every text.
+        expected = {
+            0x07: (0x0F, 0x0A, 0x0C, 0x08),
+            0xF0: (0xF0, 0xF2, 0xF4, 0xF8),
+            0x1F: (0x1F, 0x1A, 0x1C, 0x17),
+            0x70: (0x70, 0x72, 0x74, 0x78),
+        }
+        folder = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, folder)
+        answers = os.path.join(folder, "answers.txt")
+        with open(answers, "wb") as file:
+            file.write(b"2\r\n" + b"".join(b"%d\r\n" % (i % 9 + 1) for i in range(150)))
+        verdict = re.compile(r"( ?\d+ [-+*/] \d+ = )( правельно| неправельно)"
+                             r"((?: \(ответ -?\d+\))? \(\d+ секунд\))")
+        for own, (question, right, wrong, dim) in expected.items():
+            with self.subTest(attribute=hex(own)):
+                dump = os.path.join(folder, f"{own:02x}.txt")
+                self.start(command=WINE_COMMAND[:1] + [os.environ["CONSOLE_PROBE"], "cells",
+                                                       f"{own:02x}", WINE_COMMAND[1], answers,
+                                                       dump])
+                self.assertEqual(self.term.finish(timeout=120), 0)
+                with open(dump, encoding="utf-8") as file:
+                    rows = file.read().splitlines()
+                self.assertEqual(rows[-1], f"backgrounds: {own >> 4:x}")
+                seen = set()
+                for row in rows[:-1]:
+                    text, cells = row.split("\t")
+                    cells = [int(cell, 16) for cell in cells.split()]
+                    self.assertEqual(len(text), len(cells), row)
+
+                    def check(start, end, attribute):
+                        if start < end:
+                            self.assertEqual(set(cells[start:end]), {attribute},
+                                             (row, start, end))
+                            seen.add(attribute)
+
+                    found = verdict.search(text)
+                    if found:
+                        check(0, found.start(), own)  # the menu's prompt, in a run from a file
+                        check(found.start(1), found.end(1), question)
+                        check(found.start(2), found.end(2),
+                              right if found.group(2) == RIGHT else wrong)
+                        check(found.start(3), found.end(3), dim)
+                    elif text.startswith(("Правельных", "Процент", "Времени")):
+                        check(0, len(text.rstrip()), dim)
+                    elif not re.match(r" ?\d+ [-+*/] \d+ = ", text):
+                        check(0, len(text.rstrip()), own)  # the menu, or an empty row
+                self.assertEqual(seen >= {question, right, wrong, dim}, True, seen)
 
     def test_the_words_in_cyrillic_on_a_console_whose_code_page_has_none(self):
         # In an English locale Wine's console has the code page 437, without a Cyrillic letter;
