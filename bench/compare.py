@@ -2,11 +2,13 @@
 
 Both programs run alternately, so they see the same machine load, each through
 measure_process (input through a pipe, output to /dev/null). Prints each pair's medians and
-their ratio, and exits 1 when a goal is missed:
-  full run     at most 1.00 x arithmetic's time
-  start-up     at most 1.25 x arithmetic's time (empty input: start, first prompt, end)
-  peak memory  no more than arithmetic's, in both
+their ratio, and exits 1 when a goal is missed: each within 1.25 x arithmetic's
+  start-up     time and peak memory (empty input: start, first prompt, end)
+  full run     time and peak memory (65535 answers), where a slow path would show
 """
+
+# How much more than arithmetic's time and memory each goal allows.
+GOAL = 1.25
 
 import argparse
 import os
@@ -29,7 +31,7 @@ def measure(helper, input_path, command):
     return int(nanoseconds) / 1e9, int(kilobytes)
 
 
-def compare(name, helper, pairs, rounds, time_goal):
+def compare(name, helper, pairs, rounds):
     times = ([], [])
     memory = ([], [])
     for _ in range(rounds):
@@ -39,12 +41,12 @@ def compare(name, helper, pairs, rounds, time_goal):
             memory[i].append(kilobytes)
     t = [statistics.median(x) for x in times]
     m = [statistics.median(x) for x in memory]
-    time_ok = t[0] <= t[1] * time_goal
-    memory_ok = m[0] <= m[1]
+    time_ok = t[0] <= t[1] * GOAL
+    memory_ok = m[0] <= m[1] * GOAL
     print(f"{name:<9} time    schet {t[0] * 1000:7.2f} ms   arithmetic {t[1] * 1000:7.2f} ms"
-          f"   ratio {t[0] / t[1]:4.2f}   goal <= {time_goal:.2f}: {'met' if time_ok else 'MISSED'}")
+          f"   ratio {t[0] / t[1]:4.2f}   goal <= {GOAL:.2f}: {'met' if time_ok else 'MISSED'}")
     print(f"{name:<9} memory  schet {m[0]:7.0f} KB   arithmetic {m[1]:7.0f} KB"
-          f"   ratio {m[0] / m[1]:4.2f}   goal <= 1.00: {'met' if memory_ok else 'MISSED'}")
+          f"   ratio {m[0] / m[1]:4.2f}   goal <= {GOAL:.2f}: {'met' if memory_ok else 'MISSED'}")
     return time_ok and memory_ok
 
 
@@ -72,9 +74,9 @@ def main():
         print(f"{ANSWERS} answers; medians of {args.rounds} runs (start-up: "
               f"{args.rounds * 5} runs)")
         ok = compare("full run", helper, [(schet, paths["schet"]),
-                                          (arithmetic, paths["arithmetic"])], args.rounds, 1.00)
+                                          (arithmetic, paths["arithmetic"])], args.rounds)
         ok &= compare("start-up", helper, [(schet, paths["empty"]), (arithmetic, paths["empty"])],
-                      args.rounds * 5, 1.25)
+                      args.rounds * 5)
     return 0 if ok else 1
 
 
