@@ -3,9 +3,11 @@
 #include <array>
 #include <cstdio>
 #include <limits>
+#include <utility>
 
 namespace {
 
+// The number of fields of a journal line.
 constexpr std::size_t FIELDS = 7;
 
 // The shape of a journal's time: 'd' a decimal digit, 's' the offset's sign, the rest as is.
