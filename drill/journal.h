@@ -1,0 +1,75 @@
+// The journal: one line for every judged answer, kept from run to run so that the learner's
+// progress over days can be shown.
+//
+// A journal is UTF-8 text, one line per answer of seven tab-separated fields, under a header
+// line that names them. Lines are only ever appended, so a power cut during a write can leave a
+// last line without its line feed: that line is torn and is not read.
+//
+// Reading is strict: a line that is not of the form journal_line writes is skipped and counted,
+// never guessed at. A few things a journal may pick up on its way through other programs are
+// accepted: lines that end in CR LF, as a Windows editor saves them, a UTF-8 byte order mark
+// before the first line, headers between lines (two journals joined), and numbers with leading
+// zeros, read as decimal. A date that the calendar does not have, such as 2026-02-30, is not.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <ctime>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "drill/question.h"
+
+// The journal's first line, which names the fields of every other line.
+inline constexpr std::string_view JOURNAL_HEADER =
+    "time\tcategory\tquestion\tanswer\tgiven\tright\tseconds\n";
+
+// One judged answer.
+struct JournalEntry {
+  // When it was judged: local time with its offset from UTC, "2026-12-15T09:12:03+03:00".
+  std::string time;
+  // The question as asked, with its right answer.
+  Question question;
+  // The number the learner's line read as.
+  std::int32_t given;
+  bool right;
+  // The whole seconds the answer took, as shown.
+  std::int32_t seconds;
+};
+
+// Everything read from a journal.
+struct JournalContents {
+  // The entries, in the journal's order.
+  std::vector<JournalEntry> entries;
+  // How many lines were skipped: lines that do not parse, empty ones and a torn last line.
+  std::size_t skipped = 0;
+};
+
+// Returns the question as shown, without its padding and " = ": "7 * 8", "12 - 5".
+std::string question_text(const Question& question);
+
+// Returns `local`, a broken-down local time, with its offset of `utc_offset_seconds` east of UTC,
+// as ISO 8601 text: "2026-12-15T09:12:03+03:00", "2026-07-01T08:00:00-02:30"; a zero offset is
+// "+00:00". Seconds of an offset, which only zones of the distant past had, are dropped.
+std::string local_time_text(const std::tm& local, long utc_offset_seconds);
+
+// Returns the journal line of `entry`, with its line feed.
+std::string journal_line(const JournalEntry& entry);
+
+// Returns the entry that `line` (without its line feed) holds, or nothing when it is not exactly
+// a journal line: seven fields; a time in the form local_time_text writes, of a real date; one of
+// the six category codes; the question shown with its category's sign between two numbers of
+// 0..2^31-1; the answer, the given number and the seconds as decimal 32-bit numbers with an
+// optional "-"; right as "1" or "0". Any bytes are safe to pass.
+std::optional<JournalEntry> parse_journal_line(std::string_view line);
+
+// Returns the entries of a whole journal's text, and the number of lines skipped. Header lines
+// are passed over without being counted.
+JournalContents read_journal(std::string_view text);
+
+// Returns where the journal is kept on POSIX, from the values of XDG_STATE_HOME and HOME (null
+// when unset): "$XDG_STATE_HOME/schet/journal.tsv" when that is an absolute path, else
+// "$HOME/.local/state/schet/journal.tsv"; "" when HOME is unset or empty too.
+std::string default_journal_path(const char* xdg_state_home, const char* home);

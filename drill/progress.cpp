@@ -1,0 +1,126 @@
+#include "drill/progress.h"
+
+#include <algorithm>
+#include <iterator>
+#include <map>
+#include <tuple>
+#include <utility>
+
+namespace {
+
+// The answers of a group of entries, with the seconds of each.
+struct Group {
+  Score score;
+  std::vector<std::int32_t> seconds;
+};
+
+// Adds `entry` to `group`.
+void add(Group& group, const JournalEntry& entry) {
+  ++group.score.answers;
+  if (entry.right) ++group.score.right;
+  group.seconds.push_back(entry.seconds);
+}
+
+// Returns the median of `seconds` (at least one) in half seconds.
+std::int64_t median_half_seconds(std::vector<std::int32_t> seconds) {
+  std::sort(seconds.begin(), seconds.end());
+  const std::size_t middle = seconds.size() / 2;
+  if (seconds.size() % 2 == 1) return std::int64_t{seconds[middle]} * 2;
+  return std::int64_t{seconds[middle - 1]} + seconds[middle];
+}
+
+// Returns the date of an entry: the first ten characters of its time, "2026-12-15".
+std::string date_of(const JournalEntry& entry) { return entry.time.substr(0, 10); }
+
+// The answers of each category, by code: the codes ascend in the menu's order.
+std::map<int, Group> groups_by_category(std::span<const JournalEntry> entries) {
+  std::map<int, Group> groups;
+  for (const JournalEntry& entry : entries) add(groups[entry.question.category], entry);
+  return groups;
+}
+
+}  // namespace
+
+Score total_score(std::span<const JournalEntry> entries) {
+  Score score;
+  for (const JournalEntry& entry : entries) {
+    ++score.answers;
+    if (entry.right) ++score.right;
+  }
+  return score;
+}
+
+std::vector<CategoryProgress> progress_by_category(std::span<const JournalEntry> entries) {
+  std::vector<CategoryProgress> progress;
+  for (const auto& [code, group] : groups_by_category(entries)) {
+    progress.push_back(
+        {static_cast<Category>(code), group.score, median_half_seconds(group.seconds)});
+  }
+  return progress;
+}
+
+std::vector<DayProgress> recent_days(std::span<const JournalEntry> entries) {
+  // The dates are written year, month, day with their leading zeros, so they sort as text.
+  std::map<std::string, Score> days;
+  for (const JournalEntry& entry : entries) {
+    Score& score = days[date_of(entry)];
+    ++score.answers;
+    if (entry.right) ++score.right;
+  }
+  std::vector<DayProgress> recent;
+  const std::size_t skipped = days.size() > RECENT_DAYS ? days.size() - RECENT_DAYS : 0;
+  for (auto day = std::next(days.begin(), static_cast<std::ptrdiff_t>(skipped)); day != days.end();
+       ++day) {
+    recent.push_back({day->first, day->second});
+  }
+  return recent;
+}
+
+std::vector<MissedQuestion> most_missed(std::span<const JournalEntry> entries) {
+  // The misses of each question, and the index of its latest miss.
+  struct Misses {
+    std::int64_t count = 0;
+    std::size_t latest = 0;
+  };
+  std::map<std::pair<std::string, std::int32_t>, Misses> questions;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (entries[i].right) continue;
+    Misses& misses = questions[{question_text(entries[i].question), entries[i].question.answer}];
+    ++misses.count;
+    misses.latest = i;
+  }
+  std::vector<std::pair<MissedQuestion, std::size_t>> ranked;
+  for (const auto& [question, misses] : questions) {
+    ranked.push_back({{question.first, question.second, misses.count}, misses.latest});
+  }
+  std::sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) {
+    return std::tie(a.first.misses, a.second) > std::tie(b.first.misses, b.second);
+  });
+  std::vector<MissedQuestion> most;
+  for (std::size_t i = 0; i < ranked.size() && i < MOST_MISSED; ++i) {
+    most.push_back(std::move(ranked[i].first));
+  }
+  return most;
+}
+
+std::string half_seconds_text(std::int64_t half_seconds) {
+  // The size without overflow, even for the most negative number.
+  const bool negative = half_seconds < 0;
+  const std::uint64_t size = negative ? 0 - static_cast<std::uint64_t>(half_seconds)
+                                      : static_cast<std::uint64_t>(half_seconds);
+  return (negative ? "-" : "") + std::to_string(size / 2) + (size % 2 == 1 ? ".5" : "");
+}
+
+std::string progress_csv(std::span<const JournalEntry> entries) {
+  std::map<std::pair<std::string, int>, Group> groups;
+  for (const JournalEntry& entry : entries) {
+    add(groups[{date_of(entry), entry.question.category}], entry);
+  }
+  std::string csv = "date,category,answers,right,median_seconds\r\n";
+  for (const auto& [key, group] : groups) {
+    csv += key.first + ',' + std::to_string(key.second) + ',' +
+           std::to_string(group.score.answers) + ',' + std::to_string(group.score.right) + ',' +
+           half_seconds_text(median_half_seconds(group.seconds)) + "\r\n";
+  }
+  return csv;
+}
