@@ -73,12 +73,28 @@ Ending wait_for_line(Run& run, std::string_view& line, const std::function<void(
   }
 }
 
+// Writes the category menu: its title, a line for each category by code and one for all of
+// them, the hint and the prompt.
+void print_menu(Console& console) {
+  console.print_text(MENU_TITLE);
+  for (int code = 1; code <= ALL_CATEGORIES; code <<= 1) {
+    console.print_number(MENU_CATEGORY, code);
+    console.print_text(facts_of(code).name);
+    console.print_text(LINE_END);
+  }
+  console.print_number(MENU_ALL, ALL_CATEGORIES);
+  console.print_text(NAME_ALL);
+  console.print_text(LINE_END);
+  console.print_text(MENU_HINT);
+  console.print_text(MENU_PROMPT);
+}
+
 // Shows the category menu until a line reads as a mask 1..63, which goes to `mask`. Returns
 // NONE then, or why the menu ended without a mask, after ending its prompt line.
 Ending choose_categories(Run& run, int& mask) {
   Console& console = run.io.console;
   for (;;) {
-    for (std::size_t word = MENU_TITLE; word <= MENU_PROMPT; ++word) console.print_text(word);
+    print_menu(console);
     std::string_view line;
     const Ending ending = wait_for_line(run, line, [&console] { console.print_text(MENU_PROMPT); });
     if (ending != Ending::NONE) {
@@ -95,7 +111,8 @@ Ending choose_categories(Run& run, int& mask) {
 // Writes `question` in its colour, leaving the line open for the answer.
 void print_question(Console& console, const Question& question) {
   console.set_colour(Colour::QUESTION);
-  console.print_number(question_format(question.category), question.first, question.second);
+  console.print_number(question_format(facts_of(question.category).form), question.first,
+                       question.second);
 }
 
 // Writes the verdict on one answer and the seconds it took, leaving the colour at DIM.

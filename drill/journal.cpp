@@ -21,23 +21,6 @@ constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-// Returns the sign shown between the numbers of a question of `category`.
-char sign_of(Category category) {
-  switch (category) {
-    case ADD_1_10:
-    case ADD_10_100:
-      return '+';
-    case SUB_1_10:
-    case SUB_10_100:
-      return '-';
-    case MULTIPLY:
-      return '*';
-    case DIVIDE:
-      return '/';
-  }
-  return '?';
-}
-
 // Returns the number that the decimal digits of `text` make, at most `limit`; nothing when the
 // text is empty, holds anything but digits, or makes a larger number.
 std::optional<std::int64_t> parse_digits(std::string_view text, std::int64_t limit) {
@@ -102,18 +85,12 @@ bool is_journal_time(std::string_view text) {
          offset_minutes <= 59 && !(text[19] == '-' && offset_hours == 0 && offset_minutes == 0);
 }
 
-// Returns the category of the code `text`, if it is one of the six.
+// Returns the category of the code `text`, if it is one of them.
 std::optional<Category> parse_category(std::string_view text) {
   const std::optional<std::int32_t> code = parse_natural(text);
   if (!code) return std::nullopt;
-  switch (*code) {
-    case ADD_1_10:
-    case SUB_1_10:
-    case ADD_10_100:
-    case SUB_10_100:
-    case MULTIPLY:
-    case DIVIDE:
-      return static_cast<Category>(*code);
+  for (const CategoryFacts& category : CATEGORIES) {
+    if (category.code == *code) return category.code;
   }
   return std::nullopt;
 }
@@ -122,7 +99,8 @@ std::optional<Category> parse_category(std::string_view text) {
 std::optional<Question> parse_question(Category category, std::string_view text) {
   const std::size_t blank = text.find(' ');
   if (blank == std::string_view::npos || text.size() < blank + 3) return std::nullopt;
-  if (text[blank + 1] != sign_of(category) || text[blank + 2] != ' ') return std::nullopt;
+  if (text[blank + 1] != sign_of(facts_of(category).form) || text[blank + 2] != ' ')
+    return std::nullopt;
   const std::optional<std::int32_t> first = parse_natural(text.substr(0, blank));
   const std::optional<std::int32_t> second = parse_natural(text.substr(blank + 3));
   if (!first || !second) return std::nullopt;
@@ -138,7 +116,7 @@ std::string_view without_trailing_slashes(std::string_view text) {
 }  // namespace
 
 std::string question_text(const Question& question) {
-  return std::to_string(question.first) + ' ' + sign_of(question.category) + ' ' +
+  return std::to_string(question.first) + ' ' + sign_of(facts_of(question.category).form) + ' ' +
          std::to_string(question.second);
 }
 

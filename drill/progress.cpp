@@ -108,7 +108,10 @@ std::string half_seconds_text(std::int64_t half_seconds) {
   const bool negative = half_seconds < 0;
   const std::uint64_t size = negative ? 0 - static_cast<std::uint64_t>(half_seconds)
                                       : static_cast<std::uint64_t>(half_seconds);
-  return (negative ? "-" : "") + std::to_string(size / 2) + (size % 2 == 1 ? ".5" : "");
+  std::string text = negative ? "-" : "";
+  text += std::to_string(size / 2);
+  if (size % 2 == 1) text += ".5";
+  return text;
 }
 
 std::string progress_csv(std::span<const JournalEntry> entries) {

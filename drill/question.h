@@ -1,9 +1,15 @@
-// The question generator: one random question of the categories the learner chose.
+// The categories of questions, each with all its facts in one table, and the question generator.
+//
+// A seventh category is a code here, a row of CATEGORIES in its place of the test order, and its
+// name in drill/words.h; the mask of all categories, the menu and the cap on codes joined by "+"
+// follow from the table.
 #pragma once
 
 #include <cstdint>
 
+#include "console/console.h"
 #include "drill/random.h"
+#include "drill/words.h"
 
 // The categories. Each code is one bit of a mask, and the learner chooses a mask as the sum of
 // the wanted codes.
@@ -15,10 +21,78 @@ enum Category : int {
   MULTIPLY = 16,
   DIVIDE = 32,
 };
-constexpr int ALL_CATEGORIES = 63;
 
-// The order in which a question tests the categories of its mask.
-constexpr Category TEST_ORDER[] = {DIVIDE, MULTIPLY, SUB_10_100, ADD_10_100, SUB_1_10, ADD_1_10};
+// How a question is made from its two operands a and b.
+enum class Form {
+  SUM,         // shows a + b, and the answer is their sum
+  DIFFERENCE,  // shows (a + b) - b: the answer a is drawn, so that every difference is positive
+  PRODUCT,     // shows a * b, and the answer is their product
+  QUOTIENT,    // shows (a * b) / b: the answer a is drawn, so that every division is exact
+};
+
+// The rule of a category's operands: a draw r gives r % modulus + lowest, so that every value
+// from lowest to lowest + modulus - 1 is about equally likely.
+struct Operands {
+  int modulus;
+  int lowest;
+};
+
+// Everything about one category.
+struct CategoryFacts {
+  Category code;
+  Word name;  // in the menu and in the learner's progress
+  Operands operands;
+  Form form;
+};
+
+// The categories, in the order in which a question tests them. The menu lists them by code.
+inline constexpr CategoryFacts CATEGORIES[] = {
+    {DIVIDE, NAME_DIVIDE, {9, 1}, Form::QUOTIENT},             // 1..9 times 1..9, shown divided
+    {MULTIPLY, NAME_MULTIPLY, {9, 1}, Form::PRODUCT},          // 1..9 times 1..9
+    {SUB_10_100, NAME_SUB_10_100, {99, 1}, Form::DIFFERENCE},  // answers 1..99, less 1..99
+    {ADD_10_100, NAME_ADD_10_100, {89, 10}, Form::SUM},        // 10..98 and 10..98
+    {SUB_1_10, NAME_SUB_1_10, {9, 1}, Form::DIFFERENCE},       // answers 1..9, less 1..9
+    {ADD_1_10, NAME_ADD_1_10, {9, 1}, Form::SUM},              // 1..9 and 1..9
+};
+
+// The mask of all the categories.
+inline constexpr int ALL_CATEGORIES = [] {
+  int all = 0;
+  for (const CategoryFacts& category : CATEGORIES) all |= category.code;
+  return all;
+}();
+
+// Returns the facts of the category `code`, which must be one of CATEGORIES.
+constexpr const CategoryFacts& facts_of(int code) {
+  for (const CategoryFacts& category : CATEGORIES) {
+    if (category.code == code) return category;
+  }
+  return CATEGORIES[0];
+}
+
+// Returns the format of a question of `form`, which shows its numbers and sign and leaves the
+// learner's answer to follow on its line.
+constexpr const NumberFormat& question_format(Form form) {
+  switch (form) {
+    case Form::SUM:
+      return ADDITION_QUESTION;
+    case Form::DIFFERENCE:
+      return SUBTRACTION_QUESTION;
+    case Form::PRODUCT:
+      return MULTIPLICATION_QUESTION;
+    case Form::QUOTIENT:
+      return DIVISION_QUESTION;
+  }
+  return ADDITION_QUESTION;
+}
+
+// Returns the sign between the two numbers of a question of `form`, as its format shows it.
+constexpr char sign_of(Form form) {
+  for (const char c : question_format(form).text()) {
+    if (c == '+' || c == '-' || c == '*' || c == '/') return c;
+  }
+  return '?';
+}
 
 // One question: "first sign second = ", and the number that counts as the right answer.
 struct Question {
@@ -28,9 +102,11 @@ struct Question {
   std::int32_t answer;
 };
 
-// Returns a random question of a category of `mask` (1..63), taking its draws from `random`.
+// Returns a random question of a category of `mask` (1..ALL_CATEGORIES), taking its draws from
+// `random`.
 //
-// The category: the categories of the mask are tested in TEST_ORDER, over and over, one draw
-// each, until a draw ends in the digit 5; that draw's category is chosen. So the categories tested
-// earlier come up a little more often. Then two more draws give the question's two operands.
+// The category: the categories of the mask are tested in the order of CATEGORIES, over and over,
+// one draw each, until a draw ends in the digit 5; that draw's category is chosen. So the
+// categories tested earlier come up a little more often. Then two more draws give the
+// question's two operands.
 Question make_question(int mask, RandomSource& random);

@@ -59,8 +59,8 @@ TEST(MakeQuestion, FavoursCategoriesTestedEarlierByTheExpectedShares) {
   constexpr int COUNT = 200000;
   for (int mask : {63, 12, 48, 21, 1}) {
     std::vector<int> set;
-    for (const Category category : TEST_ORDER) {
-      if (mask & category) set.push_back(category);
+    for (const CategoryFacts& category : CATEGORIES) {
+      if (mask & category.code) set.push_back(category.code);
     }
     std::map<int, int> seen;
     for (const Question& q : many_questions(mask, COUNT)) ++seen[q.category];

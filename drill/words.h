@@ -15,18 +15,17 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "drill/question.h"
 
 // The words, named in the order of WORDS.
 enum Word : std::size_t {
   MENU_TITLE,
-  MENU_ADD_1_10,
-  MENU_SUB_1_10,
-  MENU_ADD_10_100,
-  MENU_SUB_10_100,
-  MENU_MULTIPLY,
-  MENU_DIVIDE,
-  MENU_ALL,
+  NAME_ADD_1_10,
+  NAME_SUB_1_10,
+  NAME_ADD_10_100,
+  NAME_SUB_10_100,
+  NAME_MULTIPLY,
+  NAME_DIVIDE,
+  NAME_ALL,
   MENU_HINT,
   MENU_PROMPT,
   MENU_OUT_OF_RANGE,
@@ -46,16 +45,17 @@ enum Word : std::size_t {
 };
 
 inline constexpr std::u16string_view WORDS[] = {
-    // The category menu, shown from MENU_TITLE to MENU_PROMPT; the learner types the sum of the
-    // wanted codes on the prompt's line.
+    // The category menu: the title, a line for each category by code, " 1  = Сложение 1-10", and
+    // " 63 = Всё сразу" (MENU_CATEGORY and MENU_ALL), the hint and the prompt, on whose line the
+    // learner types the sum of the wanted codes.
     u"Cложность вопросов :\n",
-    u" 1  = Сложение 1-10\n",
-    u" 2  = Вычитание 1-10\n",
-    u" 4  = Сложение 10-100\n",
-    u" 8  = Вычитание 10-100\n",
-    u" 16  = Умножение\n",
-    u" 32  = Деление\n",
-    u" 63 = Всё сразу\n",
+    u"Сложение 1-10",
+    u"Вычитание 1-10",
+    u"Сложение 10-100",
+    u"Вычитание 10-100",
+    u"Умножение",
+    u"Деление",
+    u"Всё сразу",
     u"Можно группировать, например 4+8 = сложение и вычитание от 10 до 100\n",
     u"Выберите сложность : ",
     // After a line that reads as no mask 1..63: this, ALL_CATEGORIES through MENU_LIMIT, and the
@@ -77,12 +77,14 @@ inline constexpr std::u16string_view WORDS[] = {
     u" секунды.\n\n",
     // After the last answer.
     u"Всё! Конец! Нажмите ENTER для выхода\n\n",
-    // Ends the waiting line at the end of input.
+    // Ends a line: a category's in the menu, or the waiting one at the end of input.
     u"\n",
 };
 static_assert(std::size(WORDS) == LINE_END + 1, "one word for each name");
 
 // The number formats, each named after what it shows.
+inline constexpr NumberFormat MENU_CATEGORY = " %d  = ";  // then the category's name
+inline constexpr NumberFormat MENU_ALL = " %d = ";        // then NAME_ALL
 inline constexpr NumberFormat MENU_LIMIT = "%d\n";
 inline constexpr NumberFormat ANSWER_NUMBER = "%d)";
 inline constexpr NumberFormat SECONDS_NUMBER = " (%d";
@@ -96,23 +98,6 @@ inline constexpr NumberFormat ADDITION_QUESTION = " %d + %d = ";
 inline constexpr NumberFormat SUBTRACTION_QUESTION = " %d - %d = ";
 inline constexpr NumberFormat MULTIPLICATION_QUESTION = "%d * %d = ";  // the one without a blank
 inline constexpr NumberFormat DIVISION_QUESTION = " %d / %d = ";
-
-// Returns the format of a question of `category`.
-constexpr const NumberFormat& question_format(Category category) {
-  switch (category) {
-    case ADD_1_10:
-    case ADD_10_100:
-      return ADDITION_QUESTION;
-    case SUB_1_10:
-    case SUB_10_100:
-      return SUBTRACTION_QUESTION;
-    case MULTIPLY:
-      return MULTIPLICATION_QUESTION;
-    case DIVIDE:
-      return DIVISION_QUESTION;
-  }
-  return ADDITION_QUESTION;
-}
 
 // What the command line prints instead of a drill, named in the order of COMMAND_LINE_TEXTS: the
 // answers to `schet --help` and `schet --version`. A catalogue of its own, converted only for them.
