@@ -1,9 +1,19 @@
-// The platform's monotonic clock, the other thing besides the console that differs by platform.
+// The platform's clocks: a monotonic one for the seconds of answers, and the local time of day.
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 
 // Returns the seconds of a clock that never goes back, from an arbitrary start. It is read twice
 // for every answer, so it is the cheapest such clock the platform has: on Linux the coarse one,
 // exact to a few milliseconds, far finer than the whole seconds the drill shows.
 std::int64_t monotonic_seconds();
+
+// The local time, broken down, and its offset east of UTC in seconds.
+struct LocalTime {
+  std::tm time;
+  long utc_offset;
+};
+
+// Returns the local time now.
+LocalTime local_time_now();

@@ -1,6 +1,7 @@
 // The parts of console output that are the same on every platform.
 #include "console/console.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -12,10 +13,15 @@ Console::Console(ConsoleTarget target, std::span<const std::u16string_view> word
   words_.reserve(words.size());
   for (const std::u16string_view word : words) {
     words_.push_back(encode_text(target_.charset, word));
+    // A "?" that the word does not have stands for a character that the set lacks.
+    shown_.push_back(std::count(words_.back().begin(), words_.back().end(), '?') ==
+                     std::count(word.begin(), word.end(), u'?'));
   }
 }
 
 void Console::print_text(std::size_t word) { write(words_[word]); }
+
+void Console::print_plain(std::string_view ascii) { write(ascii); }
 
 void Console::print_number(const NumberFormat& format, std::int64_t first, std::int64_t second) {
   const std::int64_t numbers[] = {first, second};

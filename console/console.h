@@ -85,6 +85,13 @@ class Console {
   // Writes the word numbered `word` in the catalogue the Console was made with.
   void print_text(std::size_t word);
 
+  // Writes `ascii`, text of ASCII characters only, which every character set has as it is.
+  void print_plain(std::string_view ascii);
+
+  // Returns true when the console's character set has every character of the word numbered
+  // `word`, so that none of them is written as "?".
+  bool shows(std::size_t word) const { return shown_[word]; }
+
   // Writes `first`, and `second` for a second "%d", through `format`.
   void print_number(const NumberFormat& format, std::int64_t first, std::int64_t second = 0);
 
@@ -120,6 +127,7 @@ class Console {
 
   ConsoleTarget target_;
   std::vector<std::string> words_;  // the catalogue in the target's character set
+  std::vector<bool> shown_;         // each word has all its characters in the set
   // Output is gathered here: handing a question's dozen short pieces to the C library one by one
   // costs more than all the rest of the drill's work.
   char buffer_[4096];

@@ -178,3 +178,11 @@ std::int64_t monotonic_seconds() {
   clock_gettime(CLOCK, &now);
   return now.tv_sec;
 }
+
+LocalTime local_time_now() {
+  const std::time_t now = std::time(nullptr);
+  LocalTime local{};
+  localtime_r(&now, &local.time);
+  local.utc_offset = local.time.tm_gmtoff;
+  return local;
+}

@@ -28,3 +28,8 @@ ColourMode colour_mode(bool is_terminal, const char* term, const char* no_color,
 // Returns the escape sequence that shows `colour` in `mode` (BASIC or PALETTE). It sets the
 // foreground and boldness only, so that the drill reads on a light background as on a dark one.
 std::string_view ansi_sequence(Colour colour, ColourMode mode);
+
+// Returns where the journal is kept, from the values of XDG_STATE_HOME and HOME (null when
+// unset): "$XDG_STATE_HOME/schet/journal.tsv" when that is an absolute path, else
+// "$HOME/.local/state/schet/journal.tsv"; "" when HOME is unset or empty too.
+std::string journal_path_from(const char* xdg_state_home, const char* home);

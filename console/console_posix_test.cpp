@@ -60,6 +60,23 @@ TEST(EncodeText, ConvertsLongTextsWhole) {
   EXPECT_EQ(converted.substr(9998), "\xD0\xB6");
 }
 
+TEST(Console, ShowsAWordWhoseEveryCharacterTheSetHas) {
+  struct Case {
+    const char* charset;
+    bool block;  // "█"
+    bool question_mark;
+  };
+  const Case cases[] = {{"UTF-8", true, true}, {"KOI8-R", true, true}, {"CP1251", false, true}};
+  const std::u16string_view words[] = {u"█", u"Всё?"};
+  for (const Case& c : cases) {
+    std::FILE* stream = std::tmpfile();
+    const Console console({stream, false, ColourMode::NONE, c.charset}, words);
+    EXPECT_EQ(console.shows(0), c.block) << c.charset;
+    EXPECT_EQ(console.shows(1), c.question_mark) << c.charset;
+    std::fclose(stream);
+  }
+}
+
 TEST(CodesetOfLocaleName, SettlesUtf8AndTheCLocaleWithoutLoadingAnything) {
   struct Case {
     const char* name;
@@ -232,6 +249,39 @@ TEST(ConsoleTarget, AFileIsNoTerminalAndTakesNoColours) {
     EXPECT_EQ(target.colours, ColourMode::NONE);
     std::fclose(stream);
   });
+}
+
+TEST(JournalPathFrom, PrefersAnAbsoluteXdgStateHomeThenHome) {
+  struct Case {
+    const char* xdg_state_home;
+    const char* home;
+    const char* path;
+  };
+  const Case cases[] = {
+      {"/home/anna/.state", "/home/anna", "/home/anna/.state/schet/journal.tsv"},
+      {"/var/state/", "/home/anna", "/var/state/schet/journal.tsv"},
+      {"/", "/home/anna", "/schet/journal.tsv"},
+      {"/state", nullptr, "/state/schet/journal.tsv"},
+      {"/state", "", "/state/schet/journal.tsv"},
+      // Unset, empty or relative: HOME's own place.
+      {nullptr, "/home/anna", "/home/anna/.local/state/schet/journal.tsv"},
+      {"", "/home/anna", "/home/anna/.local/state/schet/journal.tsv"},
+      {"state", "/home/anna", "/home/anna/.local/state/schet/journal.tsv"},
+      {"./state", "/home/anna", "/home/anna/.local/state/schet/journal.tsv"},
+      {"~/state", "/home/anna/", "/home/anna/.local/state/schet/journal.tsv"},
+      {nullptr, "/", "/.local/state/schet/journal.tsv"},
+      {nullptr, "/home/Анна", "/home/Анна/.local/state/schet/journal.tsv"},
+      // No place at all.
+      {nullptr, nullptr, ""},
+      {nullptr, "", ""},
+      {"", "", ""},
+      {"state", nullptr, ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(journal_path_from(c.xdg_state_home, c.home), c.path)
+        << (c.xdg_state_home ? c.xdg_state_home : "(unset)") << ", "
+        << (c.home ? c.home : "(unset)");
+  }
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
@@ -58,6 +59,44 @@ double luminance(COLORREF colour) {
 }
 
 }  // namespace
+
+int errno_of(DWORD error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+      return ENOENT;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+      return EACCES;
+    case ERROR_INVALID_HANDLE:
+      return EBADF;
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY:
+      return ENOMEM;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return ENOSPC;
+    default:
+      return EIO;
+  }
+}
+
+std::wstring wide(std::string_view utf8) {
+  const int size = static_cast<int>(utf8.size());
+  std::wstring text(utf8.size(), L'\0');
+  text.resize(static_cast<std::size_t>(
+      MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, text.data(), size)));
+  return text;
+}
+
+std::string narrow(std::wstring_view utf16) {
+  const int size = static_cast<int>(utf16.size());
+  const int bytes =
+      WideCharToMultiByte(CP_UTF8, 0, utf16.data(), size, nullptr, 0, nullptr, nullptr);
+  std::string text(static_cast<std::size_t>(bytes), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, utf16.data(), size, text.data(), bytes, nullptr, nullptr);
+  return text;
+}
 
 double contrast(COLORREF a, COLORREF b) {
   const double lighter = std::max(luminance(a), luminance(b));
@@ -122,12 +161,10 @@ void Console::write_out(std::string_view bytes) {
     return;
   }
   // A console is written in UTF-16, so that the words read right whatever its code page.
-  const int size = static_cast<int>(bytes.size());
-  std::wstring wide(bytes.size(), L'\0');
-  const int units = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), size, wide.data(), size);
+  const std::wstring units = wide(bytes);
   DWORD written = 0;
-  if (!WriteConsoleW(target_.device->handle, wide.data(), static_cast<DWORD>(units), &written,
-                     nullptr)) {
+  if (!WriteConsoleW(target_.device->handle, units.data(), static_cast<DWORD>(units.size()),
+                     &written, nullptr)) {
     note_failure();
   }
 }
@@ -157,3 +194,12 @@ bool has_own_window() {
 }
 
 std::int64_t monotonic_seconds() { return static_cast<std::int64_t>(GetTickCount64() / 1000); }
+
+LocalTime local_time_now() {
+  const std::time_t now = std::time(nullptr);
+  LocalTime local{};
+  localtime_s(&local.time, &now);
+  // The local time read as if it were UTC, less the time itself.
+  local.utc_offset = static_cast<long>(_mkgmtime(&local.time) - now);
+  return local;
+}

@@ -5,6 +5,8 @@
 
 #include <array>
 #include <span>
+#include <string>
+#include <string_view>
 
 // The colours of the sixteen attributes in a console of Windows 10 as it comes (the Campbell
 // scheme), for a console that does not tell its own: Wine's tells a table of zeros.
@@ -26,3 +28,13 @@ double contrast(COLORREF a, COLORREF b);
 // foreground, and right, wrong and dim are whichever of green and bright green, red and bright
 // red, dark grey and grey reads better on it.
 std::array<WORD, 5> colour_attributes(WORD own, std::span<const COLORREF, 16> table);
+
+// Returns the errno that says what the Windows error `error` says, as near as the C library has
+// one, so that a failure is told in the same words as on POSIX.
+int errno_of(DWORD error);
+
+// Returns `utf8` in UTF-16, as the wide functions of Windows take paths.
+std::wstring wide(std::string_view utf8);
+
+// Returns `utf16` in UTF-8.
+std::string narrow(std::wstring_view utf16);

@@ -41,6 +41,17 @@ TEST(EncodeText, WritesTheOemCodePage) {
   }
 }
 
+TEST(Console, ShowsAWordWhoseEveryCharacterTheOemCodePageHas) {
+  if (GetOEMCP() != 866) GTEST_SKIP() << "OEM code page " << GetOEMCP() << ", not 866";
+  const std::u16string_view words[] = {u"█", u"€", u"Всё?"};
+  std::FILE* stream = std::tmpfile();
+  const Console console({stream, false, ColourMode::NONE, "OEM"}, words);
+  EXPECT_TRUE(console.shows(0));
+  EXPECT_FALSE(console.shows(1));
+  EXPECT_TRUE(console.shows(2));
+  std::fclose(stream);
+}
+
 // Returns a stream that writes to `handle`, in text mode.
 std::FILE* stream_on(HANDLE handle) {
   const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_TEXT);

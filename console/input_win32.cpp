@@ -17,6 +17,7 @@
 #include <iterator>
 #include <utility>
 
+#include "console/console_win32.h"
 #include "console/input.h"
 
 namespace {
@@ -30,21 +31,6 @@ BOOL WINAPI note_control_event(DWORD event) {
   if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
   SetEvent(control_c);
   return TRUE;
-}
-
-// Returns the errno that says what the Windows error `error` says, as near as the C library has.
-int errno_of(DWORD error) {
-  switch (error) {
-    case ERROR_INVALID_HANDLE:
-      return EBADF;
-    case ERROR_ACCESS_DENIED:
-      return EACCES;
-    case ERROR_NOT_ENOUGH_MEMORY:
-    case ERROR_OUTOFMEMORY:
-      return ENOMEM;
-    default:
-      return EIO;
-  }
 }
 
 constexpr char CTRL_Z = 0x1A;

@@ -20,11 +20,13 @@
 #include "drill/drill.h"
 
 #include <cstring>
+#include <optional>
 #include <string_view>
 
 #include "drill/line_input.h"
 #include "drill/question.h"
 #include "drill/report.h"
+#include "drill/retry.h"
 #include "drill/words.h"
 
 namespace {
@@ -133,12 +135,16 @@ void print_verdict(Console& console, bool right, std::int32_t answer, std::int32
 }
 
 // Asks the questions of `mask` until MAX_QUESTIONS answers, or until the drill ends early; then
-// it ends the waiting question's line and reports the answers that no report has covered.
+// it ends the waiting question's line and reports the answers that no report has covered. With
+// retries, a question answered wrongly is asked again as the fourth question after it.
 Ending ask_questions(Run& run, int mask) {
   Console& console = run.io.console;
   Tally& tally = run.tally;
-  for (;;) {
-    const Question question = make_question(mask, run.io.random);
+  RetryQueue retries;
+  for (std::int64_t place = 0;; ++place) {
+    // A question asked again takes the place of a new one, and no draws.
+    const std::optional<Question> again = run.io.retry ? retries.take_due(place) : std::nullopt;
+    const Question question = again ? *again : make_question(mask, run.io.random);
     std::int64_t shown_at = 0;
     const auto show_question = [&] {
       print_question(console, question);
@@ -157,8 +163,11 @@ Ending ask_questions(Run& run, int mask) {
     }
 
     const auto seconds = static_cast<std::int32_t>(answered_at - shown_at);
-    const bool right = answer_value(line) == question.answer;
+    const std::int32_t given = answer_value(line);
+    const bool right = given == question.answer;
     record_answer(tally, right, seconds);
+    if (run.io.keep_answer) run.io.keep_answer({question, given, right, seconds});
+    if (run.io.retry && !right) retries.missed(question, place);
     print_verdict(console, right, question.answer, seconds);
 
     const std::int32_t answered = tally.correct + tally.wrong;

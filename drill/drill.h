@@ -7,6 +7,7 @@
 
 #include "console/console.h"
 #include "console/input.h"
+#include "drill/question.h"
 #include "drill/random.h"
 #include "drill/tally.h"
 
@@ -17,6 +18,14 @@ constexpr int REPORT_EVERY = 10;
 // The exit status of a run whose input could not be read, or whose output could not all be
 // written, as when the reader of a pipe has gone away.
 constexpr int STATUS_FAILED = 1;
+
+// An answer as it is judged.
+struct JudgedAnswer {
+  Question question;
+  std::int32_t given;  // the number the learner's line read as
+  bool right;
+  std::int32_t seconds;
+};
 
 // What a drill runs on; main passes the real ones, tests their own.
 struct DrillIo {
@@ -29,6 +38,10 @@ struct DrillIo {
   // True when the drill's window closes with it: an early end then waits for Enter, so that
   // the last report can be read.
   bool own_window = false;
+  // True when a question answered wrongly is to be asked again (--retry).
+  bool retry = false;
+  // Takes every answer as it is judged, when the answers are kept (--journal).
+  std::function<void(const JudgedAnswer&)> keep_answer = nullptr;
 };
 
 // How a drill ended.

@@ -13,9 +13,6 @@ constexpr std::size_t FIELDS = 7;
 // The shape of a journal's time: 'd' a decimal digit, 's' the offset's sign, the rest as is.
 constexpr std::string_view TIME_SHAPE = "dddd-dd-ddTdd:dd:ddsdd:dd";
 
-// Where the journal is kept under a folder for the state of programs.
-constexpr std::string_view JOURNAL_FILE = "/schet/journal.tsv";
-
 // A UTF-8 byte order mark, which some editors put before the first line.
 constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 
@@ -107,12 +104,6 @@ std::optional<Question> parse_question(Category category, std::string_view text)
   return Question{category, *first, *second, 0};
 }
 
-// Returns `text` without the slashes at its end.
-std::string_view without_trailing_slashes(std::string_view text) {
-  while (!text.empty() && text.back() == '/') text.remove_suffix(1);
-  return text;
-}
-
 }  // namespace
 
 std::string question_text(const Question& question) {
@@ -192,13 +183,14 @@ JournalContents read_journal(std::string_view text) {
   return contents;
 }
 
-std::string default_journal_path(const char* xdg_state_home, const char* home) {
-  if (xdg_state_home != nullptr && xdg_state_home[0] == '/') {
-    return std::string(without_trailing_slashes(xdg_state_home)) + std::string(JOURNAL_FILE);
-  }
-  if (home != nullptr && home[0] != '\0') {
-    return std::string(without_trailing_slashes(home)) + "/.local/state" +
-           std::string(JOURNAL_FILE);
-  }
-  return "";
+JournalWriter::JournalWriter(const std::string& path)
+    : file_(path), line_open_(!file_.ended_in_line_feed()) {
+  if (file_.error() == 0 && file_.was_empty()) file_.add(JOURNAL_HEADER);
+}
+
+bool JournalWriter::keep(const JournalEntry& entry) {
+  const std::string line = journal_line(entry);
+  if (!line_open_) return file_.add(line);
+  line_open_ = false;
+  return file_.add("\n" + line);
 }

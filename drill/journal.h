@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/files.h"
 #include "drill/question.h"
 
 // The journal's first line, which names the fields of every other line.
@@ -69,7 +70,23 @@ std::optional<JournalEntry> parse_journal_line(std::string_view line);
 // are passed over without being counted.
 JournalContents read_journal(std::string_view text);
 
-// Returns where the journal is kept on POSIX, from the values of XDG_STATE_HOME and HOME (null
-// when unset): "$XDG_STATE_HOME/schet/journal.tsv" when that is an absolute path, else
-// "$HOME/.local/state/schet/journal.tsv"; "" when HOME is unset or empty too.
-std::string default_journal_path(const char* xdg_state_home, const char* home);
+// The journal as a drill keeps it: every judged answer added as a line, as it is judged, each
+// with one write, so that a drill that is killed loses at most the answer being written, and
+// drills keeping the same journal at once lose nothing. A new or empty journal gets its header
+// first; after a line that a power cut tore, the next line starts on a line of its own.
+class JournalWriter {
+ public:
+  // Opens the journal at `path` for adding to, making it when it is missing. error() tells
+  // whether that failed.
+  explicit JournalWriter(const std::string& path);
+
+  // Returns 0, or the errno of the first failure to open or to add a line.
+  int error() const { return file_.error(); }
+
+  // Adds the line of `entry`. Returns false when it could not be added.
+  bool keep(const JournalEntry& entry);
+
+ private:
+  AppendFile file_;
+  bool line_open_;  // the journal ends in a torn line
+};

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
+#include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -406,37 +409,82 @@ TEST(JournalRead, GivesWholeEntriesInTheJournalsOrder) {
   EXPECT_EQ(contents.skipped, 0u);
 }
 
-TEST(JournalDefaultPath, PrefersAnAbsoluteXdgStateHomeThenHome) {
+// A folder of its own for a test's journals, removed with all in it when this goes.
+struct Folder {
+  std::filesystem::path path = std::filesystem::temp_directory_path() /
+                               ("schet-journal-" + std::to_string(std::random_device{}()));
+  Folder() { std::filesystem::create_directory(path); }
+  ~Folder() { std::filesystem::remove_all(path); }
+
+  // Returns the path of the file `name` in the folder, as UTF-8.
+  std::string file(const std::string& name) const { return (path / name).string(); }
+};
+
+// Returns what the file at `path` holds.
+std::string contents_of(const std::string& path) {
+  std::string text;
+  EXPECT_EQ(read_whole_file(path, text), 0) << path;
+  return text;
+}
+
+// An entry to keep: 7 * 8 answered as `given`.
+JournalEntry seven_times_eight(std::int32_t given) {
+  return {"2026-12-15T09:12:03+03:00", {MULTIPLY, 7, 8, 56}, given, given == 56, 2};
+}
+
+TEST(JournalWriter, StartsANewOrEmptyJournalWithItsHeaderAndAddsWholeLines) {
+  // What the journal holds before, and what it holds after two answers are kept.
+  const std::string first = journal_line(seven_times_eight(54));
+  const std::string second = journal_line(seven_times_eight(56));
+  const std::string header(JOURNAL_HEADER);
   struct Case {
-    const char* xdg_state_home;
-    const char* home;
-    const char* path;
+    const char* what;
+    std::optional<std::string> before;  // nothing: no such file yet
+    std::string after;
   };
   const Case cases[] = {
-      {"/home/anna/.state", "/home/anna", "/home/anna/.state/schet/journal.tsv"},
-      {"/var/state/", "/home/anna", "/var/state/schet/journal.tsv"},
-      {"/", "/home/anna", "/schet/journal.tsv"},
-      {"/state", nullptr, "/state/schet/journal.tsv"},
-      {"/state", "", "/state/schet/journal.tsv"},
-      // Unset, empty or relative: HOME's own place.
-      {nullptr, "/home/anna", "/home/anna/.local/state/schet/journal.tsv"},
-      {"", "/home/anna", "/home/anna/.local/state/schet/journal.tsv"},
-      {"state", "/home/anna", "/home/anna/.local/state/schet/journal.tsv"},
-      {"./state", "/home/anna", "/home/anna/.local/state/schet/journal.tsv"},
-      {"~/state", "/home/anna/", "/home/anna/.local/state/schet/journal.tsv"},
-      {nullptr, "/", "/.local/state/schet/journal.tsv"},
-      {nullptr, "/home/Анна", "/home/Анна/.local/state/schet/journal.tsv"},
-      // No place at all.
-      {nullptr, nullptr, ""},
-      {nullptr, "", ""},
-      {"", "", ""},
-      {"state", nullptr, ""},
+      {"new", std::nullopt, header + first + second},
+      {"empty", "", header + first + second},
+      {"kept before", header + first, header + first + first + second},
+      // A line that a power cut tore stays alone, to be skipped on reading.
+      {"torn", header + first.substr(0, 20), header + first.substr(0, 20) + "\n" + first + second},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(default_journal_path(c.xdg_state_home, c.home), c.path)
-        << (c.xdg_state_home ? c.xdg_state_home : "(unset)") << ", "
-        << (c.home ? c.home : "(unset)");
+    SCOPED_TRACE(c.what);
+    Folder folder;
+    const std::string path = folder.file("journal.tsv");
+    if (c.before) {
+      AppendFile(path).add(*c.before);
+    }
+    JournalWriter journal(path);
+    ASSERT_EQ(journal.error(), 0);
+    EXPECT_TRUE(journal.keep(seven_times_eight(54)));
+    EXPECT_TRUE(journal.keep(seven_times_eight(56)));
+    EXPECT_EQ(contents_of(path), c.after);
+    const JournalContents read = read_journal(contents_of(path));
+    EXPECT_EQ(read.entries.size(), std::string(c.what) == "kept before" ? 3u : 2u);
+    EXPECT_EQ(read.skipped, std::string(c.what) == "torn" ? 1u : 0u);
   }
+}
+
+TEST(JournalWriter, TellsAJournalThatCannotBeOpened) {
+  Folder folder;
+  // A folder that is not there, and a folder where the file should be.
+  for (const std::string& path : {folder.file("missing/journal.tsv"), folder.file("")}) {
+    JournalWriter journal(path);
+    EXPECT_NE(journal.error(), 0) << path;
+    EXPECT_FALSE(journal.keep(seven_times_eight(56))) << path;
+  }
+}
+
+TEST(MakeFoldersFor, MakesEachMissingFolderOnTheWay) {
+  Folder folder;
+  const std::string path = folder.file("state/schet/journal.tsv");
+  EXPECT_EQ(make_folders_for(path), 0);
+  EXPECT_TRUE(std::filesystem::is_directory(folder.path / "state" / "schet"));
+  EXPECT_FALSE(std::filesystem::exists(path));
+  EXPECT_EQ(make_folders_for(path), 0) << "folders that are there already";
+  EXPECT_EQ(JournalWriter(path).error(), 0);
 }
 
 }  // namespace

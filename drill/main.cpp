@@ -1,18 +1,28 @@
 // schet: a console drill in mental arithmetic.
 //
-// The drill itself takes no arguments. Two options were added on purpose, for a user who asks
-// the program what it is: --help and --version. Any other argument is refused, with status 2,
+// Without arguments it runs the drill as it always has, and writes no file anywhere. The options
+// are added on purpose (drill/options.h): --help and --version tell what the program is;
+// --retry asks a missed question again; --journal keeps every answer in a journal from day to
+// day, and --progress shows what the journal holds. Anything else is refused, with status 2,
 // rather than starting a session that nobody asked for.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/clock.h"
 #include "console/console.h"
+#include "console/files.h"
 #include "console/input.h"
 #include "drill/drill.h"
+#include "drill/journal.h"
+#include "drill/options.h"
+#include "drill/progress.h"
 #include "drill/random.h"
 #include "drill/words.h"
 
@@ -21,49 +31,121 @@ namespace {
 // The exit status of a command line that the program does not take.
 constexpr int STATUS_USAGE = 2;
 
+// Returns `text` with its control characters as \xHH, so that a message that names it is one
+// line.
+std::string shown(std::string_view text) {
+  std::string escaped;
+  for (const unsigned char c : text) {
+    if (c < 0x20 || c == 0x7F) {
+      char escape[5];
+      std::snprintf(escape, sizeof escape, "\\x%02X", c);
+      escaped += escape;
+    } else {
+      escaped += static_cast<char>(c);
+    }
+  }
+  return escaped;
+}
+
+// Says on standard error that the journal at `path` failed with `error`, and returns the exit
+// status of a failure.
+int say_journal_failed(const std::string& path, int error) {
+  std::fprintf(stderr, "schet: journal %s: %s\n", shown(path).c_str(), std::strerror(error));
+  return STATUS_FAILED;
+}
+
+// Says on standard error that the output failed with `error`, and returns the exit status of a
+// failure.
+int say_output_failed(int error) {
+  std::fprintf(stderr, "schet: standard output: %s\n", std::strerror(error));
+  return STATUS_FAILED;
+}
+
+// Returns `file`, or where journals are kept when it is empty; "" when there is no such place.
+std::string journal_path(const std::string& file) {
+  return file.empty() ? default_journal_path() : file;
+}
+
+// Says on standard error that there is no place to keep the journal, and returns the exit
+// status of a failure.
+int say_no_journal_place() {
+  std::fprintf(stderr,
+               "schet: journal: the environment names no place to keep it; name a file with "
+               "--journal=FILE\n");
+  return STATUS_FAILED;
+}
+
 // Prints `text` to standard output and returns the exit status; says on standard error when it
 // cannot.
 int print_command_line_text(CommandLineText text) {
   Console console(console_target(stdout), COMMAND_LINE_TEXTS);
   console.print_text(text);
   console.flush();
-  if (!console.output_lost()) return 0;
-  std::fprintf(stderr, "schet: standard output: %s\n", std::strerror(console.output_error()));
-  return STATUS_FAILED;
+  return console.output_lost() ? say_output_failed(console.output_error()) : 0;
 }
 
-// Answers the command line `arguments` (the program's name not included, at least one): prints
-// the usage or the version, or says on standard error which argument is not taken. Returns the
-// exit status.
-int answer_command_line(int count, char* arguments[]) {
-  const std::string_view first = arguments[0];
-  const bool known = first == "--help" || first == "--version";
-  if (known && count == 1) return print_command_line_text(first == "--help" ? USAGE : VERSION_LINE);
-
-  // The argument in question, its control characters as \xHH, so that the message is one line.
-  std::string shown;
-  for (const unsigned char c : std::string_view(arguments[known ? 1 : 0])) {
-    if (c < 0x20 || c == 0x7F) {
-      char escape[5];
-      std::snprintf(escape, sizeof escape, "\\x%02X", c);
-      shown += escape;
-    } else {
-      shown += static_cast<char>(c);
+// Shows the progress that the journal holds, as --progress and --csv ask; returns the exit
+// status.
+int show_progress(const Options& options) {
+  const std::string path = journal_path(options.progress_file);
+  if (path.empty()) return say_no_journal_place();
+  std::string text;
+  const int error = read_whole_file(path, text);
+  Console console(console_target(stdout), WORDS);
+  if (error == ENOENT && options.progress_file.empty()) {
+    // A learner who has not kept a journal yet.
+    console.print_text(PROGRESS_NO_JOURNAL);
+  } else if (error != 0) {
+    return say_journal_failed(path, error);
+  } else if (options.csv) {
+    const JournalContents journal = read_journal(text);
+    if (!write_exactly(stdout, progress_csv(journal.entries))) return say_output_failed(errno);
+    if (journal.skipped > 0) {
+      std::fprintf(stderr, "schet: journal %s: %zu lines could not be read\n", shown(path).c_str(),
+                   journal.skipped);
     }
+    return 0;
+  } else {
+    print_progress(console, read_journal(text));
   }
-  std::fprintf(stderr, "schet: unexpected argument '%s' (see schet --help)\n", shown.c_str());
-  return STATUS_USAGE;
+  console.flush();
+  return console.output_lost() ? say_output_failed(console.output_error()) : 0;
 }
 
-}  // namespace
+// Runs the drill as `options` ask; returns the exit status, or ends as an interruption asks.
+int drill(const Options& options) {
+  std::optional<JournalWriter> journal;
+  std::string path;
+  if (options.journal) {
+    // The journal is opened, and its folders made where it is kept by default, before the menu:
+    // a drill whose answers cannot be kept does not start.
+    path = journal_path(options.journal_file);
+    if (path.empty()) return say_no_journal_place();
+    if (options.journal_file.empty()) {
+      if (const int error = make_folders_for(path)) return say_journal_failed(path, error);
+    }
+    journal.emplace(path);
+    if (journal->error() != 0) return say_journal_failed(path, journal->error());
+  }
 
-int main(int argc, char* argv[]) {
-  set_up_standard_streams();
-  if (argc > 1) return answer_command_line(argc - 1, argv + 1);
   Console console(console_target(stdout), WORDS);
   Input input(stdin);
   catch_interrupts();
   Random random;
+  bool journal_failed = false;
+  std::function<void(const JudgedAnswer&)> keep_answer = nullptr;
+  if (journal) {
+    keep_answer = [&](const JudgedAnswer& answer) {
+      const LocalTime now = local_time_now();
+      const JournalEntry entry{local_time_text(now.time, now.utc_offset), answer.question,
+                               answer.given, answer.right, answer.seconds};
+      // A line that cannot be added is said once; the drill goes on without it.
+      if (!journal->keep(entry) && !journal_failed) {
+        journal_failed = true;
+        say_journal_failed(path, journal->error());
+      }
+    };
+  }
   const DrillIo io{
       .input = input,
       .console = console,
@@ -72,11 +154,13 @@ int main(int argc, char* argv[]) {
       .seconds = monotonic_seconds,
       .errors = stderr,
       .own_window = has_own_window(),
+      .retry = options.retry,
+      .keep_answer = keep_answer,
   };
   Tally tally;
   switch (run_drill(io, tally)) {
     case DrillEnd::FINISHED:
-      return 0;
+      return journal_failed ? STATUS_FAILED : 0;
     case DrillEnd::INTERRUPTED:
       end_by_interruption();
     case DrillEnd::READ_FAILED:
@@ -84,4 +168,28 @@ int main(int argc, char* argv[]) {
       break;
   }
   return STATUS_FAILED;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  set_up_standard_streams();
+  const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+  const Options options = read_command_line(arguments);
+  if (options.refused) {
+    std::fprintf(stderr, "schet: unexpected argument '%s' (see schet --help)\n",
+                 shown(*options.refused).c_str());
+    return STATUS_USAGE;
+  }
+  switch (options.action) {
+    case Options::Action::HELP:
+      return print_command_line_text(USAGE);
+    case Options::Action::VERSION:
+      return print_command_line_text(VERSION_LINE);
+    case Options::Action::PROGRESS:
+      return show_progress(options);
+    case Options::Action::DRILL:
+      break;
+  }
+  return drill(options);
 }

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <iterator>
 #include <map>
+#include <string>
 #include <tuple>
 #include <utility>
+
+#include "drill/words.h"
 
 namespace {
 
@@ -126,4 +129,88 @@ std::string progress_csv(std::span<const JournalEntry> entries) {
            half_seconds_text(median_half_seconds(group.seconds)) + "\r\n";
   }
   return csv;
+}
+
+namespace {
+
+// How many cells a day's bar has when every answer of the day was right.
+constexpr std::int64_t BAR_CELLS = 20;
+
+// Returns the share of right answers in whole percent, rounded down, as the drill's report has it.
+std::int64_t percent_right(const Score& score) {
+  return score.answers == 0 ? 0 : score.right * 100 / score.answers;
+}
+
+// Writes "ответов: 45, верных: 91%".
+void print_score(Console& console, const Score& score) {
+  console.print_text(PROGRESS_COUNT);
+  console.print_number(PROGRESS_NUMBER, score.answers);
+  console.print_text(PROGRESS_RIGHT);
+  console.print_number(PROGRESS_PERCENT, percent_right(score));
+}
+
+}  // namespace
+
+void print_progress(Console& console, const JournalContents& journal) {
+  const Score total = total_score(journal.entries);
+  if (total.answers == 0) {
+    console.print_text(PROGRESS_NO_ANSWERS);
+  } else {
+    console.print_text(PROGRESS_ANSWERS);
+    console.print_number(PROGRESS_NUMBER, total.answers);
+    console.print_text(PROGRESS_RIGHT);
+    console.print_number(PROGRESS_PERCENT_END, percent_right(total));
+
+    // Each category by its name in the menu, the names padded to one width.
+    std::size_t width = 0;
+    for (const CategoryFacts& category : CATEGORIES) {
+      width = std::max(width, WORDS[category.name].size());
+    }
+    console.print_text(PROGRESS_BY_CATEGORY);
+    for (const CategoryProgress& category : progress_by_category(journal.entries)) {
+      const Word name = facts_of(category.category).name;
+      console.print_plain("  ");
+      console.print_text(name);
+      console.print_plain(std::string(width + 2 - WORDS[name].size(), ' '));
+      print_score(console, category.score);
+      console.print_text(PROGRESS_MEDIAN);
+      // A Russian reader writes the half after a decimal comma.
+      std::string median = half_seconds_text(category.median_half_seconds);
+      std::replace(median.begin(), median.end(), '.', ',');
+      console.print_plain(median);
+      console.print_text(PROGRESS_SECONDS);
+    }
+
+    // Each day's bar, of its share right, in blocks where the console has them.
+    const bool blocks = console.shows(BAR_BLOCK);
+    console.print_text(PROGRESS_BY_DAY);
+    for (const DayProgress& day : recent_days(journal.entries)) {
+      console.print_plain("  " + day.date + "  ");
+      const std::int64_t cells = day.score.right * BAR_CELLS / day.score.answers;
+      for (std::int64_t cell = 0; cell < cells; ++cell) {
+        if (blocks) {
+          console.print_text(BAR_BLOCK);
+        } else {
+          console.print_plain("#");
+        }
+      }
+      console.print_plain(std::string(static_cast<std::size_t>(BAR_CELLS - cells + 2), ' '));
+      print_score(console, day.score);
+      console.print_text(LINE_END);
+    }
+
+    const std::vector<MissedQuestion> missed = most_missed(journal.entries);
+    if (!missed.empty()) console.print_text(PROGRESS_MISSED);
+    for (const MissedQuestion& question : missed) {
+      console.print_plain("  " + question.question + " = ");
+      console.print_number(PROGRESS_NUMBER, question.answer);
+      console.print_text(PROGRESS_MISSES);
+      console.print_number(PROGRESS_NUMBER, question.misses);
+      console.print_text(LINE_END);
+    }
+  }
+  if (journal.skipped > 0) {
+    console.print_text(PROGRESS_SKIPPED);
+    console.print_number(PROGRESS_LINES, static_cast<std::int64_t>(journal.skipped));
+  }
 }

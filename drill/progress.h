@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "console/console.h"
 #include "drill/journal.h"
 #include "drill/question.h"
 
@@ -72,3 +73,9 @@ std::string half_seconds_text(std::int64_t half_seconds);
 // written as half_seconds_text writes it. No field needs quotes: the dates of read entries are
 // digits and hyphens.
 std::string progress_csv(std::span<const JournalEntry> entries);
+
+// Writes the learner's progress that `journal` holds, in Russian: the answers in all and the
+// share right; each category's answers, share right and median seconds, by its name in the menu;
+// each of the last days with answers, with a bar of its share right; the questions missed most
+// often, with their right answers; and how many lines could not be read.
+void print_progress(Console& console, const JournalContents& journal);

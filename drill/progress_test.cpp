@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "drill/words.h"
+#include "tests/test_support.h"
+
 namespace {
 
 // Returns an answer given on `date` at `clock` (local time and offset, "09:00:00+03:00").
@@ -20,8 +23,8 @@ JournalEntry answer_on(const std::string& date, Question question, bool right, s
 // A few questions to answer.
 constexpr Question THREE_PLUS_FOUR = {ADD_1_10, 3, 4, 7};
 constexpr Question TWELVE_MINUS_FIVE = {SUB_1_10, 12, 5, 7};
-constexpr Question SUM = {ADD_10_100, 35, 47, 82};
-constexpr Question DIFFERENCE = {SUB_10_100, 81, 27, 54};
+constexpr Question TWO_DIGIT_SUM = {ADD_10_100, 35, 47, 82};
+constexpr Question TWO_DIGIT_DIFFERENCE = {SUB_10_100, 81, 27, 54};
 constexpr Question SEVEN_TIMES_EIGHT = {MULTIPLY, 7, 8, 56};
 constexpr Question EIGHTEEN_BY_NINE = {DIVIDE, 18, 9, 2};
 
@@ -114,15 +117,16 @@ TEST(ProgressByCategory, GivesEachCategoryWithAnswersInTheMenusOrder) {
       {"all six, asked in the opposite order over days",
        {answer_on("2026-12-14", EIGHTEEN_BY_NINE, false, 6),
         answer_on("2026-12-14", SEVEN_TIMES_EIGHT, true, 5),
-        answer_on("2026-12-15", DIFFERENCE, true, 4), answer_on("2026-12-15", SUM, false, 3),
+        answer_on("2026-12-15", TWO_DIGIT_DIFFERENCE, true, 4),
+        answer_on("2026-12-15", TWO_DIGIT_SUM, false, 3),
         answer_on("2026-12-16", TWELVE_MINUS_FIVE, true, 2),
         answer_on("2026-12-16", THREE_PLUS_FOUR, true, 1),
         answer_on("2026-12-16", EIGHTEEN_BY_NINE, true, 7)},
        {"1: 1/1, 1", "2: 1/1, 2", "4: 1/0, 3", "8: 1/1, 4", "16: 1/1, 5", "32: 2/1, 6.5"}},
       {"only some, the others left out",
-       {answer_on("2026-12-15", DIFFERENCE, true, 4),
+       {answer_on("2026-12-15", TWO_DIGIT_DIFFERENCE, true, 4),
         answer_on("2026-12-15", THREE_PLUS_FOUR, false, 3),
-        answer_on("2026-12-15", DIFFERENCE, false, 6)},
+        answer_on("2026-12-15", TWO_DIGIT_DIFFERENCE, false, 6)},
        {"1: 1/0, 3", "8: 2/1, 5"}},
   };
   for (const Case& c : cases) {
@@ -140,7 +144,7 @@ std::vector<JournalEntry> answers_on_days(int days) {
   std::vector<JournalEntry> entries;
   for (int d = 0; d < days; ++d) {
     const std::string date = "2026-12-" + std::string(d < 9 ? "0" : "") + std::to_string(d + 1);
-    for (int i = 0; i <= d; ++i) entries.push_back(answer_on(date, SUM, i > 0, 3));
+    for (int i = 0; i <= d; ++i) entries.push_back(answer_on(date, TWO_DIGIT_SUM, i > 0, 3));
   }
   return entries;
 }
@@ -177,17 +181,21 @@ TEST(ProgressRecentDays, GivesTheLatestFourteenDatesWithAnswersOldestFirst) {
         "2026-12-12 12/11", "2026-12-13 13/12", "2026-12-14 14/13", "2026-12-15 15/14",
         "2026-12-16 16/15"}},
       {"days with gaps, over a new year",
-       {answer_on("2025-12-31", SUM, true, 3), answer_on("2026-01-02", SUM, false, 3),
-        answer_on("2026-01-02", SUM, true, 3), answer_on("2026-02-10", SUM, true, 3)},
+       {answer_on("2025-12-31", TWO_DIGIT_SUM, true, 3),
+        answer_on("2026-01-02", TWO_DIGIT_SUM, false, 3),
+        answer_on("2026-01-02", TWO_DIGIT_SUM, true, 3),
+        answer_on("2026-02-10", TWO_DIGIT_SUM, true, 3)},
        {"2025-12-31 1/1", "2026-01-02 2/1", "2026-02-10 1/1"}},
       {"the date as written, whatever the offset: 23:30 and 00:30 the same moment",
-       {answer_on("2026-12-15", SUM, true, 3, "23:30:00+03:00"),
-        answer_on("2026-12-16", SUM, true, 3, "00:30:00+04:00"),
-        answer_on("2026-12-16", SUM, false, 3, "00:30:00-05:00")},
+       {answer_on("2026-12-15", TWO_DIGIT_SUM, true, 3, "23:30:00+03:00"),
+        answer_on("2026-12-16", TWO_DIGIT_SUM, true, 3, "00:30:00+04:00"),
+        answer_on("2026-12-16", TWO_DIGIT_SUM, false, 3, "00:30:00-05:00")},
        {"2026-12-15 1/1", "2026-12-16 2/1"}},
       {"a clock put back: dates ordered by the calendar",
-       {answer_on("2026-12-15", SUM, true, 3), answer_on("2026-12-16", SUM, true, 3),
-        answer_on("2026-12-14", SUM, false, 3), answer_on("2026-12-16", SUM, false, 3)},
+       {answer_on("2026-12-15", TWO_DIGIT_SUM, true, 3),
+        answer_on("2026-12-16", TWO_DIGIT_SUM, true, 3),
+        answer_on("2026-12-14", TWO_DIGIT_SUM, false, 3),
+        answer_on("2026-12-16", TWO_DIGIT_SUM, false, 3)},
        {"2026-12-14 1/0", "2026-12-15 1/1", "2026-12-16 2/1"}},
   };
   for (const Case& c : cases) {
@@ -227,23 +235,23 @@ TEST(ProgressMostMissed, RanksByMissesThenByTheLatestMiss) {
         answer_on(day, THREE_PLUS_FOUR, false, 1)},
        {"3 + 4 = 7: 2", "7 * 8 = 56: 1"}},
       {"most misses first, wherever they stand",
-       {answer_on(day, EIGHTEEN_BY_NINE, false, 1), answer_on(day, SUM, false, 1),
-        answer_on(day, EIGHTEEN_BY_NINE, false, 1), answer_on(day, DIFFERENCE, false, 1),
-        answer_on(day, EIGHTEEN_BY_NINE, false, 1), answer_on(day, DIFFERENCE, false, 1)},
+       {answer_on(day, EIGHTEEN_BY_NINE, false, 1), answer_on(day, TWO_DIGIT_SUM, false, 1),
+        answer_on(day, EIGHTEEN_BY_NINE, false, 1), answer_on(day, TWO_DIGIT_DIFFERENCE, false, 1),
+        answer_on(day, EIGHTEEN_BY_NINE, false, 1), answer_on(day, TWO_DIGIT_DIFFERENCE, false, 1)},
        {"18 / 9 = 2: 3", "81 - 27 = 54: 2", "35 + 47 = 82: 1"}},
       {"as often: the latest miss first, not the first miss",
-       {answer_on(day, SUM, false, 1), answer_on(day, DIFFERENCE, false, 1),
-        answer_on(day, DIFFERENCE, false, 1), answer_on(day, SUM, false, 1),
-        answer_on(day, SUM, true, 1)},
+       {answer_on(day, TWO_DIGIT_SUM, false, 1), answer_on(day, TWO_DIGIT_DIFFERENCE, false, 1),
+        answer_on(day, TWO_DIGIT_DIFFERENCE, false, 1), answer_on(day, TWO_DIGIT_SUM, false, 1),
+        answer_on(day, TWO_DIGIT_SUM, true, 1)},
        {"35 + 47 = 82: 2", "81 - 27 = 54: 2"}},
       {"as often: a right answer after a miss changes nothing",
-       {answer_on(day, DIFFERENCE, false, 1), answer_on(day, SUM, false, 1),
-        answer_on(day, DIFFERENCE, true, 1)},
+       {answer_on(day, TWO_DIGIT_DIFFERENCE, false, 1), answer_on(day, TWO_DIGIT_SUM, false, 1),
+        answer_on(day, TWO_DIGIT_DIFFERENCE, true, 1)},
        {"35 + 47 = 82: 1", "81 - 27 = 54: 1"}},
       {"one question whatever its category",
        {answer_on(day, TWELVE_MINUS_FIVE, false, 1),
-        answer_on(day, {SUB_10_100, 12, 5, 7}, false, 1), answer_on(day, SUM, false, 1),
-        answer_on(day, SUM, false, 1), answer_on(day, THREE_PLUS_FOUR, false, 1)},
+        answer_on(day, {SUB_10_100, 12, 5, 7}, false, 1), answer_on(day, TWO_DIGIT_SUM, false, 1),
+        answer_on(day, TWO_DIGIT_SUM, false, 1), answer_on(day, THREE_PLUS_FOUR, false, 1)},
        {"35 + 47 = 82: 2", "12 - 5 = 7: 2", "3 + 4 = 7: 1"}},
   };
   for (const Case& c : cases) {
@@ -282,22 +290,71 @@ TEST(ProgressCsv, WritesARecordForEachDateAndCategoryEndingInCrLf) {
        header + "2026-12-15,16,1,1,3\r\n"},
       {"dates ascending and categories by code, whatever the journal's order",
        {answer_on("2026-12-16", EIGHTEEN_BY_NINE, false, 4),
-        answer_on("2026-12-16", THREE_PLUS_FOUR, true, 2), answer_on("2026-12-15", SUM, true, 7),
+        answer_on("2026-12-16", THREE_PLUS_FOUR, true, 2),
+        answer_on("2026-12-15", TWO_DIGIT_SUM, true, 7),
         answer_on("2026-12-15", TWELVE_MINUS_FIVE, true, 1),
         answer_on("2026-12-16", THREE_PLUS_FOUR, true, 3),
-        answer_on("2026-12-15", DIFFERENCE, false, 12),
+        answer_on("2026-12-15", TWO_DIGIT_DIFFERENCE, false, 12),
         answer_on("2026-12-14", SEVEN_TIMES_EIGHT, false, 5)},
        header + "2026-12-14,16,1,0,5\r\n" + "2026-12-15,2,1,1,1\r\n" + "2026-12-15,4,1,1,7\r\n" +
            "2026-12-15,8,1,0,12\r\n" + "2026-12-16,1,2,2,2.5\r\n" + "2026-12-16,32,1,0,4\r\n"},
       {"medians of each date apart",
-       {answer_on("2026-12-15", SUM, true, 1), answer_on("2026-12-15", SUM, false, 2),
-        answer_on("2026-12-15", SUM, true, 10), answer_on("2026-12-16", SUM, true, 10),
-        answer_on("2026-12-16", SUM, true, 0)},
+       {answer_on("2026-12-15", TWO_DIGIT_SUM, true, 1),
+        answer_on("2026-12-15", TWO_DIGIT_SUM, false, 2),
+        answer_on("2026-12-15", TWO_DIGIT_SUM, true, 10),
+        answer_on("2026-12-16", TWO_DIGIT_SUM, true, 10),
+        answer_on("2026-12-16", TWO_DIGIT_SUM, true, 0)},
        header + "2026-12-15,4,3,2,2\r\n" + "2026-12-16,4,2,2,5\r\n"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(progress_csv(c.entries), c.csv) << c.name;
   }
+}
+
+TEST(PrintProgress, ShowsTheScoreEachCategoryTheLastDaysAndTheQuestionsMissedMost) {
+  // Two days: three right of four on the first, one of two on the second.
+  JournalContents journal;
+  journal.entries = {
+      answer_on("2026-12-14", SEVEN_TIMES_EIGHT, true, 3),
+      answer_on("2026-12-14", SEVEN_TIMES_EIGHT, false, 6),
+      answer_on("2026-12-14", THREE_PLUS_FOUR, true, 1),
+      answer_on("2026-12-14", EIGHTEEN_BY_NINE, true, 4),
+      answer_on("2026-12-15", SEVEN_TIMES_EIGHT, false, 5),
+      answer_on("2026-12-15", THREE_PLUS_FOUR, true, 2),
+  };
+  journal.skipped = 2;
+  MemoryConsole out(WORDS);
+  print_progress(out.console, journal);
+  const std::string block = out.console.shows(BAR_BLOCK) ? "█" : "#";
+  const auto bar = [&block](int cells) {
+    std::string drawn;
+    for (int i = 0; i < cells; ++i) drawn += block;
+    return drawn + std::string(20 - cells + 2, ' ');
+  };
+  EXPECT_EQ(out.written(),
+            console_text("Ответов всего: 6, верных: 66%.\n"
+                         "\n"
+                         "По разделам:\n"
+                         "  Сложение 1-10     ответов: 2, верных: 100%, медиана: 1,5 с\n"
+                         "  Умножение         ответов: 3, верных: 33%, медиана: 5 с\n"
+                         "  Деление           ответов: 1, верных: 100%, медиана: 4 с\n"
+                         "\n"
+                         "Последние дни с ответами:\n"
+                         "  2026-12-14  " +
+                         bar(15) +
+                         "ответов: 4, верных: 75%\n"
+                         "  2026-12-15  " +
+                         bar(10) +
+                         "ответов: 2, верных: 50%\n"
+                         "\n"
+                         "Чаще всего ошибки:\n"
+                         "  7 * 8 = 56, ошибок: 2\n"
+                         "\n"
+                         "Не удалось прочитать строк журнала: 2.\n"));
+
+  MemoryConsole empty(WORDS);
+  print_progress(empty.console, JournalContents{});
+  EXPECT_EQ(empty.written(), console_text("В журнале пока нет ответов.\n"));
 }
 
 }  // namespace

@@ -23,13 +23,13 @@ Question make_question(int mask, RandomSource& random) {
   const std::int32_t a = operand(category.operands, random.next_draw());
   const std::int32_t b = operand(category.operands, random.next_draw());
   switch (category.form) {
-    case Form::SUM:
+    case Form::ADDITION:
       return {category.code, a, b, a + b};
-    case Form::DIFFERENCE:
+    case Form::SUBTRACTION:
       return {category.code, a + b, b, a};
-    case Form::PRODUCT:
+    case Form::MULTIPLICATION:
       return {category.code, a, b, a * b};
-    case Form::QUOTIENT:
+    case Form::DIVISION:
       return {category.code, a * b, b, a};
   }
   return {category.code, a, b, 0};

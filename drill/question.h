@@ -24,10 +24,10 @@ enum Category : int {
 
 // How a question is made from its two operands a and b.
 enum class Form {
-  SUM,         // shows a + b, and the answer is their sum
-  DIFFERENCE,  // shows (a + b) - b: the answer a is drawn, so that every difference is positive
-  PRODUCT,     // shows a * b, and the answer is their product
-  QUOTIENT,    // shows (a * b) / b: the answer a is drawn, so that every division is exact
+  ADDITION,        // shows a + b, and the answer is their sum
+  SUBTRACTION,     // shows (a + b) - b: the answer a is drawn, so every difference is positive
+  MULTIPLICATION,  // shows a * b, and the answer is their product
+  DIVISION,        // shows (a * b) / b: the answer a is drawn, so every division is exact
 };
 
 // The rule of a category's operands: a draw r gives r % modulus + lowest, so that every value
@@ -47,12 +47,12 @@ struct CategoryFacts {
 
 // The categories, in the order in which a question tests them. The menu lists them by code.
 inline constexpr CategoryFacts CATEGORIES[] = {
-    {DIVIDE, NAME_DIVIDE, {9, 1}, Form::QUOTIENT},             // 1..9 times 1..9, shown divided
-    {MULTIPLY, NAME_MULTIPLY, {9, 1}, Form::PRODUCT},          // 1..9 times 1..9
-    {SUB_10_100, NAME_SUB_10_100, {99, 1}, Form::DIFFERENCE},  // answers 1..99, less 1..99
-    {ADD_10_100, NAME_ADD_10_100, {89, 10}, Form::SUM},        // 10..98 and 10..98
-    {SUB_1_10, NAME_SUB_1_10, {9, 1}, Form::DIFFERENCE},       // answers 1..9, less 1..9
-    {ADD_1_10, NAME_ADD_1_10, {9, 1}, Form::SUM},              // 1..9 and 1..9
+    {DIVIDE, NAME_DIVIDE, {9, 1}, Form::DIVISION},              // 1..9 times 1..9, shown divided
+    {MULTIPLY, NAME_MULTIPLY, {9, 1}, Form::MULTIPLICATION},    // 1..9 times 1..9
+    {SUB_10_100, NAME_SUB_10_100, {99, 1}, Form::SUBTRACTION},  // answers 1..99, less 1..99
+    {ADD_10_100, NAME_ADD_10_100, {89, 10}, Form::ADDITION},    // 10..98 and 10..98
+    {SUB_1_10, NAME_SUB_1_10, {9, 1}, Form::SUBTRACTION},       // answers 1..9, less 1..9
+    {ADD_1_10, NAME_ADD_1_10, {9, 1}, Form::ADDITION},          // 1..9 and 1..9
 };
 
 // The mask of all the categories.
@@ -74,13 +74,13 @@ constexpr const CategoryFacts& facts_of(int code) {
 // learner's answer to follow on its line.
 constexpr const NumberFormat& question_format(Form form) {
   switch (form) {
-    case Form::SUM:
+    case Form::ADDITION:
       return ADDITION_QUESTION;
-    case Form::DIFFERENCE:
+    case Form::SUBTRACTION:
       return SUBTRACTION_QUESTION;
-    case Form::PRODUCT:
+    case Form::MULTIPLICATION:
       return MULTIPLICATION_QUESTION;
-    case Form::QUOTIENT:
+    case Form::DIVISION:
       return DIVISION_QUESTION;
   }
   return ADDITION_QUESTION;

@@ -42,6 +42,19 @@ enum Word : std::size_t {
   REPORT_AVERAGE_SECONDS,
   CLOSING,
   LINE_END,
+  PROGRESS_ANSWERS,
+  PROGRESS_RIGHT,
+  PROGRESS_BY_CATEGORY,
+  PROGRESS_COUNT,
+  PROGRESS_MEDIAN,
+  PROGRESS_SECONDS,
+  PROGRESS_BY_DAY,
+  PROGRESS_MISSED,
+  PROGRESS_MISSES,
+  PROGRESS_SKIPPED,
+  PROGRESS_NO_JOURNAL,
+  PROGRESS_NO_ANSWERS,
+  BAR_BLOCK,
 };
 
 inline constexpr std::u16string_view WORDS[] = {
@@ -79,8 +92,34 @@ inline constexpr std::u16string_view WORDS[] = {
     u"Всё! Конец! Нажмите ENTER для выхода\n\n",
     // Ends a line: a category's in the menu, or the waiting one at the end of input.
     u"\n",
+    // The learner's progress over days, from the journal (schet --progress):
+    //   Ответов всего: 1234, верных: 87%.
+    //
+    //   По разделам:
+    //     Сложение 1-10      ответов: 300, верных: 95%, медиана: 2 с
+    //     Умножение          ответов: 400, верных: 80%, медиана: 3,5 с
+    //
+    //   Последние дни с ответами:
+    //     2026-12-14  ##################    ответов: 45, верных: 91%
+    //
+    //   Чаще всего ошибки:
+    //     7 * 8 = 56, ошибок: 5
+    u"Ответов всего: ",
+    u", верных: ",
+    u"\nПо разделам:\n",
+    u"ответов: ",
+    u", медиана: ",
+    u" с\n",
+    u"\nПоследние дни с ответами:\n",
+    u"\nЧаще всего ошибки:\n",
+    u", ошибок: ",
+    u"\nНе удалось прочитать строк журнала: ",
+    u"Журнала ещё нет: ответы записываются в него, когда тренажёр запущен с --journal.\n",
+    u"В журнале пока нет ответов.\n",
+    // A cell of a day's bar, where the console has it; elsewhere "#".
+    u"█",
 };
-static_assert(std::size(WORDS) == LINE_END + 1, "one word for each name");
+static_assert(std::size(WORDS) == BAR_BLOCK + 1, "one word for each name");
 
 // The number formats, each named after what it shows.
 inline constexpr NumberFormat MENU_CATEGORY = " %d  = ";  // then the category's name
@@ -92,6 +131,10 @@ inline constexpr NumberFormat REPORT_RIGHT_NUMBER = "%d. ";
 inline constexpr NumberFormat REPORT_WRONG_NUMBER = "%d.\n";
 inline constexpr NumberFormat REPORT_PERCENT_NUMBER = "%d%%.\n";
 inline constexpr NumberFormat REPORT_SECONDS_NUMBER = "%d";
+inline constexpr NumberFormat PROGRESS_NUMBER = "%d";
+inline constexpr NumberFormat PROGRESS_PERCENT = "%d%%";
+inline constexpr NumberFormat PROGRESS_PERCENT_END = "%d%%.\n";
+inline constexpr NumberFormat PROGRESS_LINES = "%d.\n";
 
 // A question shows its two numbers and leaves the learner's answer to follow on its line.
 inline constexpr NumberFormat ADDITION_QUESTION = " %d + %d = ";
@@ -109,7 +152,9 @@ enum CommandLineText : std::size_t {
 inline constexpr std::u16string_view COMMAND_LINE_TEXTS[] = {
     // Russian first, then English. No character outside code page 866 and KOI8-R, so that
     // every console shows all of it.
-    u"Использование: schet [--help | --version]\n"
+    u"Использование: schet [--retry] [--journal[=ФАЙЛ]]\n"
+    u"       schet --progress[=ФАЙЛ] [--csv]\n"
+    u"       schet --help | --version\n"
     u"\n"
     u"Тренажёр устного счёта. Введите сумму кодов разделов или коды через +\n"
     u"(например 4+8) и нажмите Enter:\n"
@@ -122,10 +167,18 @@ inline constexpr std::u16string_view COMMAND_LINE_TEXTS[] = {
     u"и завершает занятие.\n"
     u"Руководство: man schet (в Windows: README.txt рядом с schet.exe).\n"
     u"\n"
-    u"  --help     показать эту справку\n"
-    u"  --version  показать версию\n"
+    u"  --retry           задавать пример с ошибкой снова, четвёртым после него\n"
+    u"  --journal[=ФАЙЛ]  записывать каждый ответ в журнал\n"
+    u"  --progress[=ФАЙЛ] показать успехи по журналу, а не начинать занятие\n"
+    u"  --csv             с --progress: таблица CSV по дням и разделам\n"
+    u"  --help            показать эту справку\n"
+    u"  --version         показать версию\n"
+    u"Журнал по умолчанию: $XDG_STATE_HOME/schet/journal.tsv или\n"
+    u"~/.local/state/schet/journal.tsv (в Windows %LOCALAPPDATA%\\schet\\journal.tsv).\n"
     u"\n"
-    u"Usage: schet [--help | --version]\n"
+    u"Usage: schet [--retry] [--journal[=FILE]]\n"
+    u"       schet --progress[=FILE] [--csv]\n"
+    u"       schet --help | --version\n"
     u"\n"
     u"A drill in mental arithmetic; every word it shows is Russian. Type the sum of\n"
     u"the codes of the categories, or the codes joined by + (4+8, say), and press\n"
@@ -139,8 +192,14 @@ inline constexpr std::u16string_view COMMAND_LINE_TEXTS[] = {
     u"report and ends the drill.\n"
     u"The manual: man schet (on Windows, README.txt beside schet.exe).\n"
     u"\n"
-    u"  --help     show this help\n"
-    u"  --version  show the version\n",
+    u"  --retry           ask a question answered wrongly again, fourth after it\n"
+    u"  --journal[=FILE]  keep every answer in a journal\n"
+    u"  --progress[=FILE] show the progress the journal holds, instead of a drill\n"
+    u"  --csv             with --progress: a CSV table by day and category\n"
+    u"  --help            show this help\n"
+    u"  --version         show the version\n"
+    u"The journal is kept at $XDG_STATE_HOME/schet/journal.tsv or\n"
+    u"~/.local/state/schet/journal.tsv (on Windows %LOCALAPPDATA%\\schet\\journal.tsv).\n",
     // SCHET_VERSION is the project's version, as CMake has it.
     u"schet " SCHET_VERSION u"\n",
 };

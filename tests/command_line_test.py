@@ -1,5 +1,6 @@
-"""The command line: --help and --version answer and end, any other argument is refused before the
-drill starts, and without arguments the drill starts as it always has."""
+"""The command line: --help and --version answer and end, any other argument, or options that do
+not go together, are refused before the drill starts, and without arguments the drill starts as it
+always has."""
 
 import unittest
 
@@ -23,6 +24,12 @@ class CommandLine(unittest.TestCase):
             (("",), 2, "", ""),
             (("--help", "--version"), 2, "", "--version"),
             (("--version", "foo"), 2, "", "foo"),
+            # Options that do not go together: the second is refused, before any drill.
+            (("--progress", "--retry"), 2, "", "--retry"),
+            (("--journal", "--progress"), 2, "", "--progress"),
+            (("--retry", "--retry"), 2, "", "--retry"),
+            (("--csv",), 2, "", "--csv"),
+            (("--journal=",), 2, "", "--journal="),
             # A control character would break the line: it is shown as \xHH.
             (("a\nb\x1b",), 2, "", "a\\x0Ab\\x1B"),
         ]

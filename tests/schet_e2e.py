@@ -42,7 +42,8 @@ MAX_QUESTIONS = 65535
 # The project's version, which `schet --version` prints.
 VERSION = os.environ.get("SCHET_VERSION", "1.0.0")
 # The first line of each half of `schet --help`, the Russian and the English one.
-USAGE_LINES = ("Использование: schet [--help | --version]\n", "Usage: schet [--help | --version]\n")
+USAGE_LINES = ("Использование: schet [--retry] [--journal[=ФАЙЛ]]\n",
+               "Usage: schet [--retry] [--journal[=FILE]]\n")
 
 # A question, the learner's line not included: its two numbers and its sign.
 QUESTION = re.compile(r"( ?)(\d+) ([-+*/]) (\d+) = ")
@@ -117,8 +118,9 @@ def oem(text):
 
 def check_usage(test, text):
     """Checks the text of `schet --help`: a Russian half, then an English one, each beginning with
-    its usage line and naming every category code, both options, the keys that stop the drill and
-    where the manual is; the English half in ASCII, and no line wider than 80 columns."""
+    its usage line and naming every category code, every option, where the journal is kept, the
+    keys that stop the drill and where the manual is; the English half in ASCII, and no line wider
+    than 80 columns."""
     english_at = text.find("\n" + USAGE_LINES[1]) + 1
     test.assertGreater(english_at, 0, text)
     for half, usage_line in zip((text[:english_at], text[english_at:]), USAGE_LINES):
@@ -126,8 +128,9 @@ def check_usage(test, text):
             test.assertTrue(half.startswith(usage_line), half)
             test.assertEqual(sorted(int(code) for code in re.findall(r"(\d+)  [^\d\s]", half)),
                              [1, 2, 4, 8, 16, 32, 63])
-            for needed in ("\n  --help  ", "\n  --version  ", "Ctrl+D", "Ctrl+Z", "Ctrl+C",
-                           "man schet", "README.txt"):
+            for needed in ("\n  --help  ", "\n  --version  ", "\n  --retry  ", "\n  --journal[=",
+                           "\n  --progress[=", "\n  --csv  ", "journal.tsv", "Ctrl+D", "Ctrl+Z",
+                           "Ctrl+C", "man schet", "README.txt"):
                 test.assertIn(needed, half)
     test.assertTrue(text[english_at:].isascii())
     test.assertRegex(text[:english_at], "[а-яё]")

@@ -1,0 +1,34 @@
+// The command line: what the program is asked to do.
+//
+// The drill itself takes no arguments. Options added on purpose: --help and --version, for a user
+// who asks the program what it is; --retry and --journal, which a drill may take together; and
+// --progress, with --csv, which shows the journal instead of starting a drill. Anything else, an
+// option given twice, or options that do not go together are refused rather than starting a
+// session that nobody asked for.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+// What the command line asks for.
+struct Options {
+  enum class Action { DRILL, HELP, VERSION, PROGRESS };
+  Action action = Action::DRILL;
+  // --retry: a question answered wrongly is asked again.
+  bool retry = false;
+  // --journal[=FILE]: every judged answer is kept in a journal, at `journal_file`, or where
+  // journals are kept when that is empty.
+  bool journal = false;
+  std::string journal_file;
+  // --progress[=FILE] reads the journal at `progress_file`, or where journals are kept when that
+  // is empty; --csv prints it for a spreadsheet.
+  std::string progress_file;
+  bool csv = false;
+  // The first argument that is not taken, and the rest is not looked at; nothing when all are.
+  std::optional<std::string> refused;
+};
+
+// Returns what `arguments` (the program's name not included) ask for.
+Options read_command_line(std::span<const std::string_view> arguments);
