@@ -47,7 +47,7 @@ package-windows: windows
 # inputs go to build-fuzz/corpus/, crashes to build-fuzz/artifacts/), and memcheck on long runs.
 .PHONY: sanitize fuzz valgrind
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS := line_input drill
+FUZZ_TARGETS := line_input drill journal
 
 sanitize:
 	@$(SETUP) build test proof

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes doc/session.svg, the picture of a session in the README, from a real run of build/schet,
 # and doc/session-light.png and doc/session-dark.png, the same screen in a real xterm with a white
-# and with a black background.
+# and with a black background; and doc/progress.png, `schet --progress` in a real xterm, showing
+# the journal of a week that doc/sample_journal.py makes up.
 #
 # The drill runs in tmux on a terminal of fixed size (TERM=xterm-256color, LANG=C.UTF-8). The
 # script chooses all categories, reads each question off the screen, answers it after a pause
@@ -119,3 +120,14 @@ for theme in "light white black" "dark black gray90"; do
   kill $terminal
   echo "make-screenshot: wrote doc/session-$name.png"
 done
+
+python3 doc/sample_journal.py > "$work/journal.tsv"
+DISPLAY=$display xterm -tn xterm-256color -bg white -fg black -fa 'DejaVu Sans Mono' -fs 11 \
+  -geometry "${columns}x30+0+0" -title "schet progress" \
+  -e env TERM=xterm-256color LANG=C.UTF-8 sh -c "./build/schet --progress=$work/journal.tsv; sleep 600" &
+terminal=$!
+window=$(DISPLAY=$display xdotool search --sync --name "schet progress" | head -n 1)
+sleep 1
+DISPLAY=$display import -window "$window" doc/progress.png
+kill $terminal
+echo "make-screenshot: wrote doc/progress.png"

@@ -349,17 +349,16 @@ TEST(RunDrill, WithRetriesAsksAMissedQuestionAgainAsTheFourthAfterItAndTakesNoDr
                          expected_verdict(true, 12, 0) + "3 * 1 = " + expected_verdict(true, 3, 0) +
                          "2 * 2 = " + expected_verdict(false, 4, 0) + "3 * 7 = " +
                          expected_verdict(true, 21, 0) + "1 * 1 = " + expected_verdict(true, 1, 0) +
-                         "9 * 9 = " + expected_verdict(true, 81, 0) + "2 * 2 = " +
-                         expected_verdict(true, 4, 0) + "6 * 6 = \n" +
+                         "9 * 9 = " + expected_verdict(true, 81, 0) +
+                         "2 * 2 = " + expected_verdict(true, 4, 0) + "6 * 6 = \n" +
                          expected_report(6, 2, 75, 0, 0)));
   // Every answer as it was judged, the answers asked again among them.
   struct Kept {
     std::int32_t first, second, given;
     bool right;
   };
-  const Kept expected[] = {{3, 7, 20, false}, {3, 4, 12, true}, {3, 1, 3, true},
-                           {2, 2, 5, false},  {3, 7, 21, true}, {1, 1, 1, true},
-                           {9, 9, 81, true},  {2, 2, 4, true}};
+  const Kept expected[] = {{3, 7, 20, false}, {3, 4, 12, true}, {3, 1, 3, true},  {2, 2, 5, false},
+                           {3, 7, 21, true},  {1, 1, 1, true},  {9, 9, 81, true}, {2, 2, 4, true}};
   ASSERT_EQ(kept.size(), std::size(expected));
   for (std::size_t i = 0; i < kept.size(); ++i) {
     EXPECT_EQ(kept[i].question.category, MULTIPLY) << i;

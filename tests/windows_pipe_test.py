@@ -1,10 +1,13 @@
 """The Windows build through pipes, under Wine: texts in code page 866, lines ending in CR LF."""
 
+import glob
+import os
 import unittest
 
-from schet_e2e import (CLOSING, MENU, MENU_ERROR, QUESTION, VERSION, assert_every_line_judged,
-                       check_end_of_input_cases, check_ended_by_end_of_input, check_full_run,
-                       check_usage, follow_drill, full_run_input, oem, run_wine_pipe)
+from schet_e2e import (CLOSING, MENU, MENU_ERROR, QUESTION, VERSION, WINE_ENV,
+                       assert_every_line_judged, check_end_of_input_cases,
+                       check_ended_by_end_of_input, check_full_run, check_usage, follow_drill,
+                       full_run_input, oem, run_wine_pipe)
 
 
 def plain_text(test, out):
@@ -90,6 +93,36 @@ class Drill(unittest.TestCase):
         self.assertEqual(status, 0)
         check_full_run(self, plain_text(self, out))
         self.assertTrue(out.endswith(oem(CLOSING)))
+
+
+class Journal(unittest.TestCase):
+    def test_kept_under_localappdata_and_shown_again(self):
+        # Wine's %LOCALAPPDATA% is its own user's AppData\Local, under the prefix's drive C.
+        users = os.path.join(WINE_ENV["WINEPREFIX"], "drive_c", "users")
+        places = glob.glob(os.path.join(users, "*", "AppData", "Local"))
+        self.assertEqual(len(places), 1, places)
+        path = os.path.join(places[0], "schet", "journal.tsv")
+        if os.path.exists(path):
+            os.remove(path)
+        self.addCleanup(lambda: os.path.exists(path) and os.remove(path))
+        out, err, status = run_wine_pipe("16\r\n5\r\n6\r\n", arguments=["--journal"])
+        self.assertEqual((status, err), (0, b""))
+        with open(path, "rb") as journal:
+            lines = journal.read().decode().split("\n")
+        self.assertEqual(lines[0], "time\tcategory\tquestion\tanswer\tgiven\tright\tseconds")
+        self.assertEqual(lines[-1], "")
+        self.assertEqual(len(lines), 4)
+        for line, given in zip(lines[1:3], ("5", "6")):
+            self.assertRegex(line, r"^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d[+-]\d\d:\d\d\t16\t"
+                                   rf"\d \* \d\t\d+\t{given}\t[01]\t\d+$")
+
+        out, err, status = run_wine_pipe("", arguments=["--progress"])
+        self.assertEqual((status, err), (0, b""))
+        self.assertTrue(plain_text(self, out).startswith("Ответов всего: 2, верных: "), out)
+        out, err, status = run_wine_pipe("", arguments=["--progress", "--csv"])
+        self.assertEqual((status, err), (0, b""))
+        self.assertRegex(out, rb"^date,category,answers,right,median_seconds\r\n"
+                              rb"\d{4}-\d\d-\d\d,16,2,[012],\d+(\.5)?\r\n$")
 
 
 if __name__ == "__main__":

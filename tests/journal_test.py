@@ -1,0 +1,342 @@
+"""Practice over days, through pipes and a pseudo-terminal: a plain drill writes no file; --retry
+asks a missed question again; --journal keeps every answer where journals are kept, whole, however
+the drill ends and whoever else keeps the same journal; --progress and --csv show it."""
+
+import os
+import re
+import resource
+import signal
+import stat
+import subprocess
+import tempfile
+import threading
+import time
+import unittest
+
+from schet_e2e import (MENU, QUESTION, SCHET, Terminal, answer, assert_every_line_judged,
+                       environment, run_pipe)
+
+HEADER = "time\tcategory\tquestion\tanswer\tgiven\tright\tseconds\n"
+# A journal's line, as the drill writes it.
+LINE = re.compile(r"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d[+-]\d\d:\d\d)\t(\d+)\t(\d+) ([-+*/]) (\d+)\t"
+                  r"(-?\d+)\t(-?\d+)\t([01])\t(-?\d+)\n")
+GUARD_SECONDS = 60
+
+
+def entries_of(text):
+    """The lines of a journal after its headers, each checked to be whole and of the drill's form;
+    returns the matches."""
+    entries = []
+    for line in text.splitlines(keepends=True):
+        if line == HEADER:
+            continue
+        entry = LINE.fullmatch(line)
+        if not entry:
+            raise AssertionError(f"not a whole journal line: {line!r}")
+        first, sign, second = int(entry.group(3)), entry.group(4), int(entry.group(5))
+        right_answer = answer(first, sign, second)
+        if int(entry.group(6)) != right_answer:
+            raise AssertionError(f"the answer of {line!r} is {right_answer}")
+        if (entry.group(7) == entry.group(6)) != (entry.group(8) == "1"):
+            raise AssertionError(f"judged wrongly: {line!r}")
+        entries.append(entry)
+    return entries
+
+
+def home_environment(home, xdg_state_home=None):
+    """The environment of a learner whose home is `home`."""
+    return {"HOME": home, "XDG_STATE_HOME": xdg_state_home}
+
+
+def files_under(folder):
+    """Every file and folder under `folder`."""
+    return [os.path.join(root, name) for root, folders, files in os.walk(folder)
+            for name in folders + files]
+
+
+class Folder(unittest.TestCase):
+    def setUp(self):
+        holder = tempfile.TemporaryDirectory()
+        self.addCleanup(holder.cleanup)
+        self.folder = holder.name
+
+
+class PlainDrill(Folder):
+    def test_writes_no_file_anywhere(self):
+        # Through a pipe and on a terminal, to the end of the drill.
+        env = home_environment(self.folder, os.path.join(self.folder, "state"))
+        run = run_pipe("63\n" + "5\n" * 30, **env)
+        self.assertEqual(run.status, 0)
+        term = Terminal(**env)
+        self.addCleanup(term.kill)
+        term.read_until(re.escape(MENU.replace("\n", "\r\n").encode()) + b"$")
+        term.type("16\r5\r\x04")
+        self.assertEqual(term.finish(), 0)
+        self.assertEqual(files_under(self.folder), [])
+
+
+class Retry(unittest.TestCase):
+    def test_each_missed_question_comes_back_fourth_after_it(self):
+        # Every answer wrong: the first four questions come back, over and over, in turn.
+        run = run_pipe("63\n" + "0\n" * 24, command=[SCHET, "--retry"])
+        self.assertEqual(run.status, 0)
+        questions = QUESTION.findall(run.out.decode())
+        self.assertEqual(len(questions), 25)
+        for place in range(4, 25):
+            self.assertEqual(questions[place], questions[place - 4], place)
+        # The plain drill asks new questions all the time.
+        plain = QUESTION.findall(run_pipe("1\n" + "0\n" * 24).out.decode())
+        self.assertGreater(len(set(plain)), 4)
+
+    def test_a_question_answered_right_again_does_not_come_back(self):
+        term = Terminal(command=[SCHET, "--retry"])
+        self.addCleanup(term.kill)
+        term.read_until(re.escape(MENU.replace("\n", "\r\n").encode()) + b"$")
+        term.type("16\r")
+        asked = []
+        question = rb"(\d+) \* (\d+) = "
+        at = len(term.screen)
+        for number in range(10):
+            found = term.read_until(question + b"$", start=at)
+            asked.append(found.group(0))
+            product = int(found.group(1)) * int(found.group(2))
+            # The first answer is wrong; every other right, that one too when it comes back.
+            term.type(f"{product + (1 if number == 0 else 0)}\r")
+            at = term.read_until(rb"\)\r\n", start=found.end()).end()
+        term.type(b"\x04")
+        self.assertEqual(term.finish(), 0)
+        self.assertEqual(asked[4], asked[0])
+        self.assertNotIn(asked[0], asked[5:9])
+
+
+class Journal(Folder):
+    def test_kept_where_journals_are_kept_with_its_folders_for_the_learner_alone(self):
+        home = self.folder
+        absolute = os.path.join(home, "state")
+        # XDG_STATE_HOME, and where the journal is then kept under the home.
+        cases = [
+            (absolute, "state/schet/journal.tsv"),
+            (None, ".local/state/schet/journal.tsv"),
+            ("", ".local/state/schet/journal.tsv"),
+            ("relative/state", ".local/state/schet/journal.tsv"),
+        ]
+        for xdg_state_home, place in cases:
+            with self.subTest(XDG_STATE_HOME=xdg_state_home):
+                run = run_pipe("16\n12\n21\n", command=[SCHET, "--journal"],
+                               **home_environment(home, xdg_state_home))
+                self.assertEqual((run.status, run.err), (0, b""))
+                path = os.path.join(home, place)
+                with open(path) as journal:
+                    text = journal.read()
+                self.assertTrue(text.startswith(HEADER))
+                self.assertEqual(len(entries_of(text)), 2)
+                folder = os.path.dirname(path)
+                while folder != home:
+                    self.assertEqual(stat.S_IMODE(os.stat(folder).st_mode), 0o700, folder)
+                    folder = os.path.dirname(folder)
+                os.remove(path)
+
+    def test_every_answer_a_line_with_retries_and_a_named_file(self):
+        path = os.path.join(self.folder, "days.tsv")
+        run = run_pipe("63\n" + "0\n" * 8 + "7\n", command=[SCHET, "--retry", f"--journal={path}"])
+        self.assertEqual(run.status, 0)
+        with open(path) as journal:
+            entries = entries_of(journal.read())
+        self.assertEqual([entry.group(7) for entry in entries], ["0"] * 8 + ["7"])
+        # The questions asked again are kept again, each as it was asked.
+        shown = [entry.group(3, 4, 5) for entry in entries]
+        self.assertEqual(shown[4:8], shown[0:4])
+
+    def test_a_drill_killed_leaves_only_whole_lines(self):
+        path = os.path.join(self.folder, "journal.tsv")
+        proc = subprocess.Popen([SCHET, f"--journal={path}"], stdin=subprocess.PIPE,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                env=environment())
+        proc.stdin.write(b"63\n" + b"3\n" * 50)
+        proc.stdin.flush()
+        deadline = time.monotonic() + GUARD_SECONDS
+        while not os.path.exists(path) or len(open(path).read().splitlines()) <= 50:
+            self.assertLess(time.monotonic(), deadline, "the answers never reached the journal")
+            time.sleep(0.01)
+        # Killed while it answers as fast as it can.
+        writer = threading.Thread(target=lambda: feed_until_closed(proc.stdin, b"3\n" * 1000))
+        writer.start()
+        time.sleep(0.1)
+        proc.kill()
+        proc.wait()
+        writer.join()
+        with open(path) as journal:
+            text = journal.read()
+        self.assertGreater(len(entries_of(text)), 50)
+
+    def test_two_drills_keeping_one_journal_at_once_lose_nothing(self):
+        path = os.path.join(self.folder, "journal.tsv")
+        drills = [subprocess.Popen([SCHET, f"--journal={path}"], stdin=subprocess.PIPE,
+                                   stdout=subprocess.DEVNULL, env=environment())
+                  for _ in range(2)]
+        # Both answer at once: a hundred lines to one, a hundred to the other, in turn.
+        for drill in drills:
+            drill.stdin.write(b"63\n")
+        for _ in range(40):
+            for drill in drills:
+                drill.stdin.write(b"4\n" * 100)
+                drill.stdin.flush()
+        for drill in drills:
+            drill.stdin.close()
+            self.assertEqual(drill.wait(timeout=GUARD_SECONDS), 0)
+        with open(path) as journal:
+            self.assertEqual(len(entries_of(journal.read())), 8000)
+
+    def test_a_journal_that_cannot_be_opened_stops_the_drill_before_the_menu(self):
+        blocked = os.path.join(self.folder, "blocked")
+        with open(blocked, "w"):
+            pass  # a file where a folder should be
+        # The command line, the environment, the path named and the cause.
+        cases = [
+            ([f"--journal={self.folder}/missing/journal.tsv"], {},
+             f"{self.folder}/missing/journal.tsv", "No such file or directory"),
+            ([f"--journal={self.folder}"], {}, self.folder, "Is a directory"),
+            (["--journal"], home_environment(blocked),
+             f"{blocked}/.local/state/schet/journal.tsv", "Not a directory"),
+        ]
+        for arguments, env, named, cause in cases:
+            with self.subTest(arguments=arguments):
+                run = run_pipe("63\n5\n", command=[SCHET, *arguments], **env)
+                self.assertEqual((run.status, run.out), (1, b""))
+                self.assertEqual(run.err.decode(), f"schet: journal {named}: {cause}\n")
+
+    def test_a_line_that_cannot_be_added_is_said_once_and_the_drill_goes_on(self):
+        # A journal that already holds a line, on a disk that takes a line and a half more: the
+        # half line is torn, as by a full disk, and no more is added.
+        path = os.path.join(self.folder, "journal.tsv")
+        run = run_pipe("16\n12\n", command=[SCHET, f"--journal={path}"])
+        with open(path) as journal:
+            size = len(journal.read())
+
+        def limit_file_size():
+            signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+            resource.setrlimit(resource.RLIMIT_FSIZE, (size + 60, size + 60))
+
+        run = run_pipe("16\n" + "12\n" * 6, command=[SCHET, f"--journal={path}"],
+                       before=limit_file_size)
+        self.assertEqual(run.status, 1)
+        message = run.err.decode()
+        self.assertTrue(message.startswith(f"schet: journal {path}: "), message)
+        self.assertEqual(message.count("\n"), 1, message)
+        text = run.out.decode()
+        self.assertTrue(text.startswith(MENU))
+        assert_every_line_judged(text[len(MENU):], [12] * 6)
+        with open(path) as journal:
+            kept = journal.read()
+        torn = kept[kept.rindex("\n") + 1:]
+        self.assertEqual(len(entries_of(kept[:len(kept) - len(torn)])), 2)
+        self.assertNotEqual(torn, "")
+
+    def test_a_drill_started_without_its_output_keeps_its_journal_clean(self):
+        path = os.path.join(self.folder, "journal.tsv")
+        run = run_pipe("16\n12\n", command=[SCHET, f"--journal={path}"],
+                       before=lambda: os.close(1))
+        self.assertEqual(run.status, 1)
+        with open(path) as journal:
+            self.assertEqual(len(entries_of(journal.read())), 1)
+
+
+def feed_until_closed(pipe, data):
+    """Writes `data` to `pipe` over and over until its reader has gone."""
+    try:
+        while True:
+            pipe.write(data)
+            pipe.flush()
+    except (BrokenPipeError, OSError, ValueError):
+        pass
+
+
+# A small journal: 7 * 8 missed twice and answered once, 3 + 4 right twice, over two days, a
+# torn last line and a line of junk.
+SMALL_JOURNAL = (
+    HEADER +
+    "2026-12-14T09:00:00+03:00\t16\t7 * 8\t56\t54\t0\t6\n"
+    "2026-12-14T09:00:10+03:00\t1\t3 + 4\t7\t7\t1\t1\n"
+    "this line is no answer\n"
+    "2026-12-14T09:00:20+03:00\t16\t7 * 8\t56\t56\t1\t3\n"
+    "2026-12-15T18:30:00+03:00\t16\t7 * 8\t56\t57\t0\t5\n"
+    "2026-12-15T18:30:04+03:00\t1\t3 + 4\t7\t7\t1\t2\n"
+    "2026-12-15T18:30:09+03:00\t32\t18 / "
+)
+SMALL_PROGRESS = (
+    "Ответов всего: 5, верных: 60%.\n"
+    "\n"
+    "По разделам:\n"
+    "  Сложение 1-10     ответов: 2, верных: 100%, медиана: 1,5 с\n"
+    "  Умножение         ответов: 3, верных: 33%, медиана: 5 с\n"
+    "\n"
+    "Последние дни с ответами:\n"
+    "  2026-12-14  {bar:13}  ответов: 3, верных: 66%\n"
+    "  2026-12-15  {bar:10}  ответов: 2, верных: 50%\n"
+    "\n"
+    "Чаще всего ошибки:\n"
+    "  7 * 8 = 56, ошибок: 2\n"
+    "\n"
+    "Не удалось прочитать строк журнала: 2.\n"
+)
+
+
+def small_progress(block):
+    """SMALL_PROGRESS with bars of `block`."""
+    return re.sub(r"\{bar:(\d+)\}", lambda m: (block * int(m.group(1))).ljust(20), SMALL_PROGRESS)
+
+
+class Progress(Folder):
+    def write_journal(self, text):
+        path = os.path.join(self.folder, "journal.tsv")
+        with open(path, "w") as journal:
+            journal.write(text)
+        return path
+
+    def test_shows_the_journal_in_the_consoles_character_set(self):
+        path = self.write_journal(SMALL_JOURNAL)
+        for lang, codeset, block in (("C", "utf-8", "█"), ("ru_RU.KOI8-R", "koi8-r", "█"),
+                                     ("ru_RU.CP1251", "cp1251", "#")):
+            with self.subTest(lang=lang):
+                run = run_pipe("", command=[SCHET, f"--progress={path}"], LANG=lang)
+                self.assertEqual((run.status, run.err), (0, b""))
+                self.assertEqual(run.out.decode(codeset), small_progress(block))
+
+    def test_shows_the_default_journal_on_a_terminal(self):
+        path = os.path.join(self.folder, "state", "schet", "journal.tsv")
+        os.makedirs(os.path.dirname(path))
+        with open(path, "w") as journal:
+            journal.write(SMALL_JOURNAL)
+        term = Terminal(command=[SCHET, "--progress"],
+                        **home_environment(self.folder, os.path.join(self.folder, "state")))
+        self.assertEqual(term.finish(), 0)
+        self.assertEqual(term.screen.decode(), small_progress("█").replace("\n", "\r\n"))
+
+    def test_csv_for_a_spreadsheet(self):
+        path = self.write_journal(SMALL_JOURNAL)
+        run = run_pipe("", command=[SCHET, f"--progress={path}", "--csv"])
+        self.assertEqual(run.status, 0)
+        self.assertEqual(run.out, b"date,category,answers,right,median_seconds\r\n"
+                                  b"2026-12-14,1,1,1,1\r\n"
+                                  b"2026-12-14,16,2,1,4.5\r\n"
+                                  b"2026-12-15,1,1,1,2\r\n"
+                                  b"2026-12-15,16,1,0,5\r\n")
+        self.assertEqual(run.err.decode(), f"schet: journal {path}: 2 lines could not be read\n")
+
+    def test_a_journal_that_is_not_there_or_cannot_be_read(self):
+        # No journal kept yet, where journals are kept: nothing to show, and no failure.
+        run = run_pipe("", command=[SCHET, "--progress"], **home_environment(self.folder))
+        self.assertEqual((run.status, run.err), (0, b""))
+        self.assertEqual(run.out.decode(), "Журнала ещё нет: ответы записываются в него, когда "
+                                           "тренажёр запущен с --journal.\n")
+        # A file named that is not there, or a folder.
+        for path, cause in ((os.path.join(self.folder, "missing.tsv"), "No such file or directory"),
+                            (self.folder, "Is a directory")):
+            with self.subTest(path=path):
+                run = run_pipe("", command=[SCHET, f"--progress={path}"])
+                self.assertEqual((run.status, run.out), (1, b""))
+                self.assertEqual(run.err.decode(), f"schet: journal {path}: {cause}\n")
+
+
+if __name__ == "__main__":
+    unittest.main()
