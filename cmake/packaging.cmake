@@ -114,6 +114,9 @@ else()
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
   set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${SCHET_MAINTAINER}")
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  # The terminfo library is loaded when a terminal's colours are asked for, not linked, so that
+  # dpkg-shlibdeps cannot see it: its package is named here, beside what dpkg-shlibdeps finds.
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libtinfo6")
   # CPack puts the summary above this as the synopsis line.
   set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
       "schet asks one learner random questions in mental arithmetic: addition and

@@ -146,7 +146,7 @@ void set_up_standard_streams();
 ConsoleTarget console_target(std::FILE* stream);
 
 // Returns the words `text` converted to `charset`, each character that the set lacks written as
-// "?". On POSIX an unknown set gives UTF-8, and a character beyond the basic plane is "?".
+// "?". On POSIX an unknown set gives UTF-8.
 std::string encode_text(const std::string& charset, std::u16string_view text);
 
 // Returns true when the program has a console window to itself, as when it was started from

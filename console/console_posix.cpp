@@ -23,11 +23,8 @@
 
 namespace {
 
-// The name iconv knows our char16_t texts by, in the machine's byte order: UCS-2, UTF-16 of the
-// basic plane, where every word of ours lies. glibc's iconv has it built in, while for UTF-16 it
-// loads a module, which costs some 100 KB at start-up: with it the drill's memory was beyond its
-// budget (the start-up case of bench/compare.py). A character beyond the basic plane is "?".
-constexpr const char* UTF16 = std::endian::native == std::endian::little ? "UCS-2LE" : "UCS-2BE";
+// The name iconv knows our char16_t texts by: UTF-16 in the machine's byte order.
+constexpr const char* UTF16 = std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE";
 
 bool is_high_surrogate(char32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 bool is_low_surrogate(char32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }

@@ -42,10 +42,9 @@ TEST(EncodeText, WritesAQuestionMarkForEachCharacterTheSetLacks) {
   EXPECT_EQ(encode_text("ISO-8859-1", u"Да!"),
             "??"
             "!");
-  // A character outside the basic plane is one character, so one mark, even in UTF-8: every
-  // word of the drill lies in the basic plane, and is converted from it alone.
+  // A character outside the basic plane is one character, so one mark.
   EXPECT_EQ(encode_text("KOI8-R", u"x\U0001F600y"), "x?y");
-  EXPECT_EQ(encode_text("UTF-8", u"x\U0001F600y"), "x?y");
+  EXPECT_EQ(encode_text("UTF-8", u"x\U0001F600y"), "x\xF0\x9F\x98\x80y");
   // A lone surrogate is no character at all; it too becomes a mark.
   const char16_t lone[] = {u'x', 0xD800, u'y', 0};
   EXPECT_EQ(encode_text("UTF-8", lone), "x?y");

@@ -73,7 +73,7 @@ class DebianPackage(unittest.TestCase):
         self.assertEqual(synopsis, "console drill in mental arithmetic (счёт)")
         self.assertTrue(body and all(line.startswith(" ") for line in body), body)
 
-    def test_depends_on_the_shared_libraries_the_binary_links(self):
+    def test_depends_on_the_shared_libraries_the_binary_links_and_loads(self):
         depends = {re.sub(r"\s*\(.*\)", "", item.strip())
                    for item in self.field("Depends").split(",")}
         needed = run("readelf", "-d", os.path.join(self.tree, "usr/games/schet"))
@@ -83,6 +83,9 @@ class DebianPackage(unittest.TestCase):
             self.assertIn("libstdc++6", depends)
         if "libgcc_s.so.1" in needed:
             self.assertIn("libgcc-s1", depends)
+        # The terminfo library, which the drill loads for a terminal rather than links.
+        self.assertNotIn("libtinfo.so.6", needed)
+        self.assertIn("libtinfo6", depends)
 
     def test_holds_the_program_its_documents_and_the_compressed_pages_owned_by_root(self):
         listing = run("dpkg-deb", "-c", self.packages[0]).splitlines()
