@@ -62,10 +62,12 @@ class CommandLine(unittest.TestCase):
         check_usage(self, texts["C"])
         self.assertEqual(set(texts.values()), {texts["C"]})
 
-    def test_output_that_cannot_be_written_gives_status_1(self):
+    def test_output_that_cannot_be_written_is_said_with_status_1(self):
         for option in ("--help", "--version"):
             with self.subTest(option=option), open("/dev/full", "wb") as full:
-                self.assertEqual(run_pipe("", command=[SCHET, option], stdout=full).status, 1)
+                run = run_pipe("", command=[SCHET, option], stdout=full)
+                self.assertEqual(run.status, 1)
+                self.assertEqual(run.err, b"schet: standard output: No space left on device\n")
 
 
 if __name__ == "__main__":

@@ -13,8 +13,8 @@ import threading
 import time
 import unittest
 
-from schet_e2e import (MENU, QUESTION, SCHET, Terminal, answer, assert_every_line_judged,
-                       environment, run_pipe)
+from schet_e2e import (MENU, SCHET, Terminal, answer, assert_every_line_judged, environment,
+                       read_answers, run_pipe)
 
 HEADER = "time\tcategory\tquestion\tanswer\tgiven\tright\tseconds\n"
 # A journal's line, as the drill writes it.
@@ -78,15 +78,18 @@ class PlainDrill(Folder):
 class Retry(unittest.TestCase):
     def test_each_missed_question_comes_back_fourth_after_it(self):
         # Every answer wrong: the first four questions come back, over and over, in turn.
-        run = run_pipe("63\n" + "0\n" * 24, command=[SCHET, "--retry"])
-        self.assertEqual(run.status, 0)
-        questions = QUESTION.findall(run.out.decode())
-        self.assertEqual(len(questions), 25)
-        for place in range(4, 25):
+        def questions_asked(arguments):
+            run = run_pipe("63\n" + "0\n" * 24, command=[SCHET, *arguments])
+            self.assertEqual(run.status, 0)
+            answers, _ = read_answers(run.out.decode()[len(MENU):])
+            self.assertEqual(len(answers), 24)
+            return [(a.first, a.sign, a.second) for a in answers]
+
+        questions = questions_asked(["--retry"])
+        for place in range(4, 24):
             self.assertEqual(questions[place], questions[place - 4], place)
         # The plain drill asks new questions all the time.
-        plain = QUESTION.findall(run_pipe("1\n" + "0\n" * 24).out.decode())
-        self.assertGreater(len(set(plain)), 4)
+        self.assertGreater(len(set(questions_asked([]))), 4)
 
     def test_a_question_answered_right_again_does_not_come_back(self):
         term = Terminal(command=[SCHET, "--retry"])

@@ -3,9 +3,8 @@
 import random
 import unittest
 
-from schet_e2e import (MENU, MENU_ERROR, QUESTION, REPORT, VERDICT, answer,
-                       check_end_of_input_cases, check_full_run, follow_drill, full_run_input,
-                       run_pipe)
+from schet_e2e import (MENU, MENU_ERROR, answer, check_end_of_input_cases, check_full_run,
+                       full_run_input, read_answers, run_pipe)
 
 # The forms and ranges of each category: sign, leading blank, first and second number, answer.
 CATEGORIES = {
@@ -16,26 +15,6 @@ CATEGORIES = {
     16: ("*", "", (1, 9), (1, 9), (1, 81)),
     32: ("/", " ", (1, 81), (1, 9), (1, 9)),
 }
-
-
-def transcript(text):
-    """Splits the drill part of a transcript (after the accepted menu) into answers:
-    (blank, first, sign, second, verdict match) for each, and the text left after the last."""
-    answers = []
-    at = 0
-    while True:
-        question = QUESTION.match(text, at)
-        if not question:
-            return answers, text[at:]
-        verdict = VERDICT.match(text, question.end())
-        if not verdict:
-            return answers, text[at:]
-        answers.append((question.group(1), int(question.group(2)), question.group(3),
-                        int(question.group(4)), verdict))
-        at = verdict.end()
-        report = REPORT.match(text, at)
-        if report:
-            at = report.end()
 
 
 class Menu(unittest.TestCase):
@@ -69,10 +48,10 @@ class Menu(unittest.TestCase):
                 self.assertEqual(status, 0)
                 text = out.decode()
                 self.assertTrue(text.startswith(MENU))
-                answers, _ = transcript(text[len(MENU):])
+                answers, _ = read_answers(text[len(MENU):])
                 self.assertEqual(len(answers), 400)
                 kinds = {sign + ("1" if first < 10 else "10") if sign == "+" else sign
-                         for _, first, sign, _, _ in answers}
+                         for _, first, sign, _, _, _ in answers}
                 self.assertEqual(kinds, wanted)
 
     def test_a_menu_line_of_any_length_is_one_attempt(self):
@@ -80,7 +59,7 @@ class Menu(unittest.TestCase):
         text = out.decode()
         self.assertEqual(status, 0)
         self.assertTrue(text.startswith(MENU))
-        answers, _ = transcript(text[len(MENU):])
+        answers, _ = read_answers(text[len(MENU):])
         self.assertEqual(len(answers), 1)
         self.assertEqual(answers[0][2], "*")
 
@@ -94,9 +73,10 @@ class Drill(unittest.TestCase):
                 out, _, status = run_pipe(f"{code}\n" + "\n".join(lines) + "\n")
                 self.assertEqual(status, 0)
                 text = out.decode()
-                answers, rest = transcript(text[len(MENU):])
+                answers, end = read_answers(text[len(MENU):])
+                rest = text[len(MENU):][end:]
                 self.assertEqual(len(answers), 600)
-                for (b, first, s, second, verdict), line in zip(answers, lines):
+                for (b, first, s, second, verdict, _), line in zip(answers, lines):
                     self.assertEqual((b, s), (blank, sign))
                     self.assertTrue(first_range[0] <= first <= first_range[1], first)
                     self.assertTrue(second_range[0] <= second <= second_range[1], second)
@@ -123,10 +103,10 @@ class Drill(unittest.TestCase):
         lines = [rng.choice(variants) for _ in range(900)]
         out, _, status = run_pipe("2\n" + "\n".join(line for line, _ in lines) + "\n")
         self.assertEqual(status, 0)
-        answers, _ = transcript(out.decode()[len(MENU):])
+        answers, _ = read_answers(out.decode()[len(MENU):])
         self.assertEqual(len(answers), len(lines))
         rights = 0
-        for (_, first, _, second, verdict), (line, reads_as_5) in zip(answers, lines):
+        for (_, first, _, second, verdict, _), (line, reads_as_5) in zip(answers, lines):
             right = first - second == 5 and reads_as_5
             rights += right
             self.assertEqual(verdict.group(1) == "правельно", right, (line[:10], first, second))

@@ -312,6 +312,28 @@ def check_report(text, at, right, wrong, seconds):
     return report.end()
 
 
+# One answer of a transcript: the question's leading blank, its two numbers and its sign, its
+# verdict (a VERDICT match) and the report that follows it (a REPORT match), if one does.
+Answer = collections.namedtuple("Answer", "blank first sign second verdict report")
+
+
+def read_answers(text, at=0, limit=None):
+    """Reads the answers of the drill part of a transcript from `at`, each question with its
+    verdict and the report after it, until one is not there, or `limit` answers are read. Returns
+    the Answers and where the reading stopped."""
+    answers = []
+    while limit is None or len(answers) < limit:
+        question = QUESTION.match(text, at)
+        verdict = question and VERDICT.match(text, question.end())
+        if not verdict:
+            break
+        report = REPORT.match(text, verdict.end())
+        answers.append(Answer(question.group(1), int(question.group(2)), question.group(3),
+                              int(question.group(4)), verdict, report))
+        at = report.end() if report else verdict.end()
+    return answers, at
+
+
 def follow_drill(text, at=0, values=None):
     """Walks the questions, verdicts and reports of `text` from `at` and returns a Walk. Each
     wrong verdict must name the answer to its question, and a report with figures that agree with
@@ -319,32 +341,28 @@ def follow_drill(text, at=0, values=None):
     the answer lines read as, it stops after that many answers, and each must be judged right
     exactly when its value is the answer. Raises AssertionError at the first answer that breaks
     this."""
+    answers, end = read_answers(text, at, None if values is None else len(values))
+    if values is not None and len(answers) < len(values):
+        raise AssertionError(f"answer line {len(answers) + 1} got no verdict: "
+                             f"{text[end:end + 200]!r}")
     right = wrong = seconds = reports = 0
-    while values is None or right + wrong < len(values):
-        number = right + wrong + 1
-        question = QUESTION.match(text, at)
-        verdict = question and VERDICT.match(text, question.end())
-        if not verdict:
-            if values is None:
-                break
-            raise AssertionError(f"answer line {number} got no verdict: {text[at:at + 200]!r}")
-        expected = answer(int(question.group(2)), question.group(3), int(question.group(4)))
-        judged_right = verdict.group(1) == "правельно"
+    for number, read in enumerate(answers, 1):
+        expected = answer(read.first, read.sign, read.second)
+        judged_right = read.verdict.group(1) == "правельно"
         if values is not None and judged_right != (values[number - 1] == expected):
             raise AssertionError(f"line {number} reads {values[number - 1]}, the answer is "
-                                 f"{expected}, the verdict: {verdict.group(0)!r}")
-        if not judged_right and int(verdict.group(2)) != expected:
-            raise AssertionError(f"answer {number}: {verdict.group(0)!r} for {expected}")
+                                 f"{expected}, the verdict: {read.verdict.group(0)!r}")
+        if not judged_right and int(read.verdict.group(2)) != expected:
+            raise AssertionError(f"answer {number}: {read.verdict.group(0)!r} for {expected}")
         right += judged_right
         wrong += not judged_right
-        seconds += int(verdict.group(3))
-        at = verdict.end()
+        seconds += int(read.verdict.group(3))
         if number % 10 == 0 or number == MAX_QUESTIONS:
-            at = check_report(text, at, right, wrong, seconds)
+            check_report(text, read.verdict.end(), right, wrong, seconds)
             reports += 1
-        elif REPORT.match(text, at):
+        elif read.report:
             raise AssertionError(f"a report after answer {number}")
-    return Walk(right, wrong, seconds, reports, at)
+    return Walk(right, wrong, seconds, reports, end)
 
 
 def check_ended_by_end_of_input(text, walk):
