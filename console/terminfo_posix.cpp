@@ -17,7 +17,15 @@ int terminfo_colours(int fd) {
   if (library == nullptr) return -1;
   const auto set_up = reinterpret_cast<decltype(&setupterm)>(dlsym(library, "setupterm"));
   const auto number = reinterpret_cast<decltype(&tigetnum)>(dlsym(library, "tigetnum"));
+  const auto set_current = reinterpret_cast<decltype(&set_curterm)>(dlsym(library, "set_curterm"));
+  const auto free_entry = reinterpret_cast<decltype(&del_curterm)>(dlsym(library, "del_curterm"));
+  if (set_up == nullptr || number == nullptr || set_current == nullptr || free_entry == nullptr) {
+    return -1;
+  }
   int error = 0;
-  if (set_up == nullptr || number == nullptr || set_up(nullptr, fd, &error) != OK) return -1;
-  return number("colors");
+  if (set_up(nullptr, fd, &error) != OK) return -1;
+  const int colours = number("colors");
+  // Nothing else asks the entry anything.
+  free_entry(set_current(nullptr));
+  return colours;
 }
