@@ -170,18 +170,11 @@ void Console::write_out(std::string_view bytes) {
 }
 
 std::string encode_text(const std::string& charset, std::u16string_view text) {
-  const std::wstring wide(text.begin(), text.end());
-  if (charset == "UTF-8") {
-    const int size = static_cast<int>(wide.size());
-    const int bytes =
-        WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
-    std::string converted(static_cast<std::size_t>(bytes), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, converted.data(), bytes, nullptr, nullptr);
-    return converted;
-  }
+  const std::wstring units(text.begin(), text.end());
+  if (charset == "UTF-8") return narrow(units);
   // One byte per UTF-16 unit and one for the NUL.
-  std::string converted(wide.size() + 1, '\0');
-  if (!CharToOemBuffW(wide.c_str(), converted.data(), static_cast<DWORD>(wide.size() + 1))) {
+  std::string converted(units.size() + 1, '\0');
+  if (!CharToOemBuffW(units.c_str(), converted.data(), static_cast<DWORD>(units.size() + 1))) {
     return "";
   }
   converted.resize(std::strlen(converted.c_str()));
