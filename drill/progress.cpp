@@ -17,10 +17,15 @@ struct Group {
   std::vector<std::int32_t> seconds;
 };
 
+// Counts `entry` in `score`.
+void count(Score& score, const JournalEntry& entry) {
+  ++score.answers;
+  if (entry.right) ++score.right;
+}
+
 // Adds `entry` to `group`.
 void add(Group& group, const JournalEntry& entry) {
-  ++group.score.answers;
-  if (entry.right) ++group.score.right;
+  count(group.score, entry);
   group.seconds.push_back(entry.seconds);
 }
 
@@ -46,10 +51,7 @@ std::map<int, Group> groups_by_category(std::span<const JournalEntry> entries) {
 
 Score total_score(std::span<const JournalEntry> entries) {
   Score score;
-  for (const JournalEntry& entry : entries) {
-    ++score.answers;
-    if (entry.right) ++score.right;
-  }
+  for (const JournalEntry& entry : entries) count(score, entry);
   return score;
 }
 
@@ -65,11 +67,7 @@ std::vector<CategoryProgress> progress_by_category(std::span<const JournalEntry>
 std::vector<DayProgress> recent_days(std::span<const JournalEntry> entries) {
   // The dates are written year, month, day with their leading zeros, so they sort as text.
   std::map<std::string, Score> days;
-  for (const JournalEntry& entry : entries) {
-    Score& score = days[date_of(entry)];
-    ++score.answers;
-    if (entry.right) ++score.right;
-  }
+  for (const JournalEntry& entry : entries) count(days[date_of(entry)], entry);
   std::vector<DayProgress> recent;
   const std::size_t skipped = days.size() > RECENT_DAYS ? days.size() - RECENT_DAYS : 0;
   for (auto day = std::next(days.begin(), static_cast<std::ptrdiff_t>(skipped)); day != days.end();
