@@ -20,12 +20,13 @@
 //   every wait for a line, and the exit status says that output was lost.
 #include "drill/drill.h"
 
-#include <cstring>
+#include <optional>
 #include <string_view>
 
 #include "drill/line_input.h"
 #include "drill/question.h"
 #include "drill/report.h"
+#include "words/messages.h"
 #include "words/words.h"
 
 namespace {
@@ -63,7 +64,7 @@ void print_menu(Console& console) {
   console.print_text(MENU_TITLE);
   for (int code = 1; code <= ALL_CATEGORIES; code <<= 1) {
     console.print_number(MENU_CATEGORY, code);
-    console.print_text(facts_of(code).name);
+    console.print_text(category_of(code)->name);
     console.print_text(LINE_END);
   }
   console.print_number(MENU_ALL, ALL_CATEGORIES);
@@ -94,13 +95,13 @@ bool choose_categories(Run& run, int& mask) {
 // Writes `question` in its colour, leaving the line open for the answer.
 void print_question(Console& console, const Question& question) {
   console.set_colour(Colour::QUESTION);
-  console.print_number(question_format(facts_of(question.category).form), question.first,
+  console.print_number(question_format(category_of(question.category)->form), question.first,
                        question.second);
 }
 
 // Writes the verdict on one answer and the seconds it took, leaving the colour at DIM.
-void print_verdict(Console& console, bool right, std::int32_t answer, std::int32_t seconds) {
-  if (right) {
+void print_verdict(Console& console, bool correct, std::int32_t answer, std::int32_t seconds) {
+  if (correct) {
     console.set_colour(Colour::RIGHT);
     console.print_text(VERDICT_RIGHT);
   } else {
@@ -115,6 +116,15 @@ void print_verdict(Console& console, bool right, std::int32_t answer, std::int32
   console.print_text(SECONDS_TAKEN);
 }
 
+// Returns the next question of `mask`: the first that a practice of the drill chooses, else the
+// plain drill's draw.
+Question next_question(const DrillIo& io, int mask) {
+  for (Practice* practice : io.practices) {
+    if (const std::optional<Question> chosen = practice->next_question(mask)) return *chosen;
+  }
+  return make_question(mask, io.random);
+}
+
 // Asks the questions of `mask` until io.questions answers, and returns true; or until the drill
 // ends early, and returns false after ending the waiting question's line and reporting the
 // answers that no report has covered.
@@ -123,8 +133,7 @@ bool ask_questions(Run& run, int mask) {
   Console& console = io.console;
   Tally& tally = run.tally;
   for (;;) {
-    const Question question = io.next_question ? io.next_question(mask)
-                                               : make_question(mask, io.random);
+    const Question question = next_question(io, mask);
     print_question(console, question);
     // The clock stands still while the drill is stopped: a question shown again after the
     // suspend key has been on the screen since it was first shown.
@@ -144,9 +153,9 @@ bool ask_questions(Run& run, int mask) {
     const std::int32_t given = answer_value(line);
     const JudgedAnswer answer{question, given, given == question.answer,
                               static_cast<std::int32_t>(milliseconds / 1000), milliseconds};
-    record_answer(tally, answer.right, answer.seconds);
-    if (io.judged) io.judged(answer);
-    print_verdict(console, answer.right, question.answer, answer.seconds);
+    record_answer(tally, answer.correct, answer.seconds);
+    for (Practice* practice : io.practices) practice->judged(answer);
+    print_verdict(console, answer.correct, question.answer, answer.seconds);
 
     if (tally.answered() % REPORT_EVERY == 0 || tally.answered() == io.questions) {
       print_report(console, tally);
@@ -181,15 +190,13 @@ DrillEnd run_drill(const DrillIo& io, Tally& tally) {
     io.console.print_text(CLOSING);
     io.input.wait_for_enter(io.console);
   }
-  io.console.set_colour(Colour::OWN);
-  io.console.flush();
+  io.console.give_back_colours();
 
   if (io.console.output_lost()) {
-    std::fprintf(io.errors, "schet: standard output: %s\n",
-                 std::strerror(io.console.output_error()));
+    say(io.errors, {Trouble::OUTPUT_FAILED, {}, system_error(io.console.output_error())});
   }
   if (run.ended.end == WaitEnd::READ_FAILED) {
-    std::fprintf(io.errors, "schet: standard input: %s\n", std::strerror(run.ended.error));
+    say(io.errors, {Trouble::INPUT_FAILED, {}, system_error(run.ended.error)});
   }
   if (run.ended.end == WaitEnd::INTERRUPTED) return DrillEnd::INTERRUPTED;
   if (run.ended.end == WaitEnd::READ_FAILED) return DrillEnd::READ_FAILED;

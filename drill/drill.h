@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <optional>
+#include <span>
 
 #include "drill/question.h"
 #include "drill/random.h"
@@ -23,9 +25,24 @@ constexpr int STATUS_FAILED = 1;
 struct JudgedAnswer {
   Question question;
   std::int32_t given;  // the number the learner's line read as
-  bool right;
-  std::int32_t seconds;        // the whole seconds it took, as shown
-  std::int64_t milliseconds;   // the time it took, as measured
+  bool correct;
+  std::int32_t seconds;       // the whole seconds it took, as shown
+  std::int64_t milliseconds;  // the time it took, as measured
+};
+
+// A practice over days, of which a drill is composed (--retry, --focus, the journal kept): where
+// the next question comes from, and who hears each judged answer. A practice does either or
+// both.
+class Practice {
+ public:
+  virtual ~Practice() = default;
+
+  // Returns the next question of the categories of `mask`, or nothing to leave the choice to the
+  // practices after it, and to the plain drill's draw last.
+  virtual std::optional<Question> next_question(int /*mask*/) { return std::nullopt; }
+
+  // Hears every answer as it is judged, the answers of questions it did not choose too.
+  virtual void judged(const JudgedAnswer& /*answer*/) {}
 };
 
 // What a drill runs on; main passes the real ones, tests their own.
@@ -33,21 +50,18 @@ struct DrillIo {
   LineSource& input;
   Console& console;
   RandomSource& random;
-  std::function<void()> seed_random;      // called once, when the menu choice is accepted
+  std::function<void()> seed_random;  // called once, when the menu choice is accepted
   // A monotonic clock that stands still while the drill is stopped by the suspend key.
   std::function<std::int64_t()> milliseconds;
-  std::FILE* errors = stderr;             // takes a line on a failed read or write
+  std::FILE* errors = stderr;  // takes a line on a failed read or write
   // True when the drill's window closes with it: an early end then waits for Enter, so that
   // the last report can be read.
   bool own_window = false;
   // The drill ends after this many answers (--questions), 1 to MAX_QUESTIONS.
   int questions = MAX_QUESTIONS;
-  // Gives each question of the categories of `mask` in place of a random one, when a practice
-  // over days chooses them (--retry); when empty, every question is drawn from `random`.
-  std::function<Question(int mask)> next_question = nullptr;
-  // Takes every answer as it is judged, when a practice over days keeps or weighs them (--retry,
-  // --journal).
-  std::function<void(const JudgedAnswer&)> judged = nullptr;
+  // The practices the drill is composed of, asked for each question in turn, and each told of
+  // every judged answer in turn. With none, it is the plain drill.
+  std::span<Practice* const> practices = {};
 };
 
 // How a drill ended.
@@ -60,8 +74,8 @@ enum class DrillEnd {
 
 // Runs a whole drill on `io`, recording into `tally` (which must be empty), and says how it
 // ended. After io.questions answers, a report and the closing line end it, as after
-// MAX_QUESTIONS. The end of input ends it after a report of the answers that no report has covered, and
-// so do an interruption, a read that fails and output that cannot be written; the last two then
+// MAX_QUESTIONS. The end of input ends it after a report of the answers that no report has covered,
+// and so do an interruption, a read that fails and output that cannot be written; the last two then
 // say why on `io.errors`. Once a write has failed, nothing more is read. Whatever ends it, the
 // console's own colours are given back last.
 DrillEnd run_drill(const DrillIo& io, Tally& tally);

@@ -25,6 +25,8 @@ struct Setting {
   std::vector<std::int64_t> ticks = {};
   ColourMode colours = ColourMode::NONE;
   bool own_window = false;
+  int questions = MAX_QUESTIONS;
+  std::vector<Practice*> practices = {};
 };
 
 // One drill run in memory.
@@ -50,6 +52,8 @@ DrillRun run_on(LineSource& input, RandomSource& random, const Setting& setting 
   io.seed_random = [&run] { ++run.seeded; };
   io.errors = errors;
   io.own_window = setting.own_window;
+  io.questions = setting.questions;
+  io.practices = setting.practices;
   run.end = run_drill(io, run.tally);
   run.output = out.written();
   run.errors = stream_contents(errors);
@@ -342,6 +346,70 @@ TEST(RunDrill, InAWindowOfItsOwnWaitsForALineAfterAnEarlyEnd) {
   EXPECT_EQ(run.output,
             console_text(MENU + "3 * 7 = " + expected_verdict(true, 21, 0) + "3 * 4 = \n" +
                          expected_report(1, 0, 100, 0, 0) + std::string(EXPECTED_CLOSING)));
+}
+
+TEST(RunDrill, EndsAfterTheAnswersItWasGivenWithAReportAndTheClosingLine) {
+  // Three answers of 3 * 7, 3 * 4 and 3 * 1: a report of them all, though three is no tenth
+  // answer, then the closing line, which takes the next line; the lines after it are not read.
+  const DrillRun run = run_in_memory("16\n21\n13\n3\n\n5\n5\n", THREE_QUESTIONS, {.questions = 3});
+  EXPECT_EQ(run.end, DrillEnd::FINISHED);
+  EXPECT_EQ(run.tally.answered(), 3);
+  EXPECT_EQ(run.output,
+            console_text(MENU + "3 * 7 = " + expected_verdict(true, 21, 0) + "3 * 4 = " +
+                         expected_verdict(false, 12, 0) + "3 * 1 = " +
+                         expected_verdict(true, 3, 0) + expected_report(2, 1, 66, 0, 0) +
+                         std::string(EXPECTED_CLOSING)));
+  // One answer: the same, after the first.
+  const DrillRun one = run_in_memory("16\n20\n", THREE_QUESTIONS, {.questions = 1});
+  EXPECT_EQ(one.output, console_text(MENU + "3 * 7 = " + expected_verdict(false, 21, 0) +
+                                     expected_report(0, 1, 0, 0, 0) +
+                                     std::string(EXPECTED_CLOSING)));
+}
+
+// A practice that asks its scripted questions while they last, and notes what it hears.
+class ScriptedPractice final : public Practice {
+ public:
+  explicit ScriptedPractice(std::vector<Question> questions) : questions_(std::move(questions)) {}
+
+  std::optional<Question> next_question(int mask) override {
+    masks.push_back(mask);
+    if (next_ == questions_.size()) return std::nullopt;
+    return questions_[next_++];
+  }
+
+  void judged(const JudgedAnswer& answer) override {
+    heard.push_back(question_text(answer.question) + (answer.correct ? " right" : " wrong"));
+  }
+
+  std::vector<int> masks;          // the mask of every question it was asked for
+  std::vector<std::string> heard;  // every answer it heard
+
+ private:
+  std::vector<Question> questions_;
+  std::size_t next_ = 0;
+};
+
+TEST(RunDrill, AsksTheFirstPracticeThatChoosesAQuestionThenDrawsAndTellsEveryPracticeEachAnswer) {
+  // The first practice chooses 7 * 8 and then nothing; the second 2 * 2 twice; then the plain
+  // drill draws 3 * 7 (draws 5, 2, 6), and 6 * 6, which waits when the input ends. Both hear
+  // every answer.
+  ScriptedPractice first({{MULTIPLY, 7, 8, 56}});
+  ScriptedPractice second({{MULTIPLY, 2, 2, 4}, {MULTIPLY, 2, 2, 4}});
+  const DrillRun run = run_in_memory("16\n56\n4\n5\n21\n", {5, 2, 6, 5, 5, 5},
+                                     {.practices = {&first, &second}});
+  EXPECT_EQ(run.output, console_text(MENU + "7 * 8 = " + expected_verdict(true, 56, 0) +
+                                     "2 * 2 = " + expected_verdict(true, 4, 0) + "2 * 2 = " +
+                                     expected_verdict(false, 4, 0) + "3 * 7 = " +
+                                     expected_verdict(true, 21, 0) + "6 * 6 = \n" +
+                                     expected_report(3, 1, 75, 0, 0)));
+  const std::vector<std::string> heard = {"7 * 8 right", "2 * 2 right", "2 * 2 wrong",
+                                          "3 * 7 right"};
+  EXPECT_EQ(first.heard, heard);
+  EXPECT_EQ(second.heard, heard);
+  // Each is asked in turn for every question, with the mask chosen: the second only once the
+  // first has chosen none.
+  EXPECT_EQ(first.masks, (std::vector<int>{16, 16, 16, 16, 16}));
+  EXPECT_EQ(second.masks, (std::vector<int>{16, 16, 16, 16}));
 }
 
 }  // namespace

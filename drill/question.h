@@ -1,74 +1,92 @@
-// The categories of questions, each with all its facts in one table, and the question generator.
+// The categories of questions, as their table gives them (drill/category_table.h), and the
+// question generator.
 //
-// A seventh category is a code here, a row of CATEGORIES in its place of the test order, and its
-// name in words/words.h; the mask of all categories, the menu and the cap on codes joined by "+"
-// follow from the table.
+// What follows from the table is worked out here, when the program is compiled: the mask of all
+// categories, the menu's order, and the lists of the categories that practice over days tracks
+// fact by fact and by their missed questions, each category in exactly one of them.
 #pragma once
 
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
+#include <optional>
+#include <span>
 #include <string>
+#include <utility>
+
+#include "drill/category.h"
+#include "drill/category_table.h"
 
 #include "drill/random.h"
 #include "platform/console.h"
 #include "words/words.h"
 
-// The categories. Each code is one bit of a mask, and the learner chooses a mask as the sum of
-// the wanted codes.
-enum Category : int {
-  ADD_1_10 = 1,
-  SUB_1_10 = 2,
-  ADD_10_100 = 4,
-  SUB_10_100 = 8,
-  MULTIPLY = 16,
-  DIVIDE = 32,
-};
-
-// How a question is made from its two operands a and b.
-enum class Form {
-  ADDITION,        // shows a + b, and the answer is their sum
-  SUBTRACTION,     // shows (a + b) - b: the answer a is drawn, so every difference is positive
-  MULTIPLICATION,  // shows a * b, and the answer is their product
-  DIVISION,        // shows (a * b) / b: the answer a is drawn, so every division is exact
-};
-
-// The rule of a category's operands: a draw r gives r % modulus + lowest, so that every value
-// from lowest to lowest + modulus - 1 is about equally likely.
-struct Operands {
-  int modulus;
-  int lowest;
-};
-
-// Everything about one category.
-struct CategoryFacts {
-  Category code;
-  Word name;  // in the menu and in the learner's progress
-  Operands operands;
-  Form form;
-};
-
-// The categories, in the order in which a question tests them. The menu lists them by code.
-inline constexpr CategoryFacts CATEGORIES[] = {
-    {DIVIDE, NAME_DIVIDE, {9, 1}, Form::DIVISION},              // 1..9 times 1..9, shown divided
-    {MULTIPLY, NAME_MULTIPLY, {9, 1}, Form::MULTIPLICATION},    // 1..9 times 1..9
-    {SUB_10_100, NAME_SUB_10_100, {99, 1}, Form::SUBTRACTION},  // answers 1..99, less 1..99
-    {ADD_10_100, NAME_ADD_10_100, {89, 10}, Form::ADDITION},    // 10..98 and 10..98
-    {SUB_1_10, NAME_SUB_1_10, {9, 1}, Form::SUBTRACTION},       // answers 1..9, less 1..9
-    {ADD_1_10, NAME_ADD_1_10, {9, 1}, Form::ADDITION},          // 1..9 and 1..9
-};
+// How many categories there are.
+inline constexpr std::size_t CATEGORY_COUNT = std::size(CATEGORIES);
 
 // The mask of all the categories.
 inline constexpr int ALL_CATEGORIES = [] {
   int all = 0;
-  for (const CategoryFacts& category : CATEGORIES) all |= category.code;
+  for (const CategoryRow& row : CATEGORIES) all |= row.code;
   return all;
 }();
 
-// Returns the facts of the category `code`, which must be one of CATEGORIES.
-constexpr const CategoryFacts& facts_of(int code) {
-  for (const CategoryFacts& category : CATEGORIES) {
-    if (category.code == code) return category;
+static_assert(ALL_CATEGORIES == (1 << CATEGORY_COUNT) - 1 &&
+                  std::all_of(std::begin(CATEGORIES), std::end(CATEGORIES),
+                              [](const CategoryRow& row) {
+                                return std::has_single_bit(static_cast<unsigned>(row.code));
+                              }),
+              "the codes are the bits 1, 2, 4, ..., one for each category");
+static_assert(std::all_of(std::begin(CATEGORIES), std::end(CATEGORIES),
+                          [](const CategoryRow& row) {
+                            return row.tracking != Tracking::BY_FACT ||
+                                   (row.operands.modulus == FACT_SIDE && row.operands.lowest == 1);
+                          }),
+              "a category tracked fact by fact has the operands 1 to FACT_SIDE");
+
+// Returns the row of the category `code`, when it is one of CATEGORIES.
+constexpr std::optional<CategoryRow> category_of(int code) {
+  for (const CategoryRow& row : CATEGORIES) {
+    if (row.code == code) return row;
   }
-  return CATEGORIES[0];
+  return std::nullopt;
+}
+
+// Returns the place of `category` in the menu, which lists the categories by code: 0 for the
+// code 1, 1 for 2, 2 for 4, and so on.
+constexpr std::size_t menu_place(Category category) {
+  return static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(category)));
+}
+
+// Returns the codes of the categories that practice tracks as `tracking` says, in the menu's
+// order.
+template <Tracking tracking>
+constexpr auto tracked() {
+  constexpr auto count = static_cast<std::size_t>(
+      std::count_if(std::begin(CATEGORIES), std::end(CATEGORIES),
+                    [](const CategoryRow& row) { return row.tracking == tracking; }));
+  std::array<Category, count> codes{};
+  std::size_t next = 0;
+  for (int code = 1; code <= ALL_CATEGORIES; code <<= 1) {
+    if (category_of(code)->tracking == tracking) codes[next++] = static_cast<Category>(code);
+  }
+  return codes;
+}
+
+// The categories tracked fact by fact, and those tracked by their missed questions.
+inline constexpr auto TRACKED_BY_FACT = tracked<Tracking::BY_FACT>();
+inline constexpr auto TRACKED_BY_MISSES = tracked<Tracking::BY_MISSES>();
+static_assert(TRACKED_BY_FACT.size() + TRACKED_BY_MISSES.size() == CATEGORY_COUNT,
+              "every category is tracked one way");
+
+// Returns the place of `category` in `list`, when it is there.
+constexpr std::optional<std::size_t> place_in(std::span<const Category> list, Category category) {
+  const auto found = std::find(list.begin(), list.end(), category);
+  if (found == list.end()) return std::nullopt;
+  return static_cast<std::size_t>(found - list.begin());
 }
 
 // Returns the format of a question of `form`, which shows its numbers and sign and leaves the
@@ -105,14 +123,18 @@ struct Question {
 
 // Returns a category of `mask` (1..ALL_CATEGORIES), as make_question chooses it, taking its draws
 // from `random`.
-const CategoryFacts& choose_category(int mask, RandomSource& random);
+const CategoryRow& choose_category(int mask, RandomSource& random);
 
 // Returns the question of `category` whose operands are `a` and `b`, shown as its form shows
 // them, with its right answer.
-Question question_with(const CategoryFacts& category, std::int32_t a, std::int32_t b);
+Question question_with(const CategoryRow& category, std::int32_t a, std::int32_t b);
+
+// Returns the two operands a and b that `question` was made of, as question_with takes them: a
+// sum's or a product's two numbers, a difference's or a quotient's answer and second number.
+std::pair<std::int32_t, std::int32_t> operands_of(const Question& question);
 
 // Returns a random question of `category`, its two operands drawn from `random`.
-Question ask_in(const CategoryFacts& category, RandomSource& random);
+Question ask_in(const CategoryRow& category, RandomSource& random);
 
 // Returns a random question of a category of `mask` (1..ALL_CATEGORIES), taking its draws from
 // `random`.

@@ -59,7 +59,7 @@ TEST(MakeQuestion, FavoursCategoriesTestedEarlierByTheExpectedShares) {
   constexpr int COUNT = 200000;
   for (int mask : {63, 12, 48, 21, 1}) {
     std::vector<int> set;
-    for (const CategoryFacts& category : CATEGORIES) {
+    for (const CategoryRow& category : CATEGORIES) {
       if (mask & category.code) set.push_back(category.code);
     }
     std::map<int, int> seen;

@@ -6,12 +6,6 @@ ResponseTimes sum_response_times(const Tally& tally) {
   return {tally.total_seconds, tally.total_seconds / tally.answered()};
 }
 
-std::int32_t percent_correct(std::int64_t correct, std::int64_t answered) {
-  if (answered == 0) return 0;
-  // In whole numbers this is the floor of the exact quotient, as the counts are never negative.
-  return static_cast<std::int32_t>(correct * 100 / answered);
-}
-
 void print_report(Console& console, const Tally& tally) {
   const ResponseTimes times = sum_response_times(tally);
   console.print_text(REPORT_RIGHT);

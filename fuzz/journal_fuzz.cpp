@@ -1,103 +1,143 @@
 // Fuzz target: reading a journal, and the learner's progress from what it holds.
 //
 // The input is a journal's text, any bytes. A JournalReader must read it without fault, and
-// alike whether the text comes whole or in small blocks; the entries it gives and the lines it
+// alike whether the text comes whole or in small blocks: the same entries, the same lines
+// skipped, and so the same counts, screen and tables; the entries it gives and the lines it
 // skips are no more than the text's lines; every entry must be a question that the drill asks,
-// and write back, through journal_line, as a line that reads as the same entry again; and the
-// progress of the entries, as text and as CSV, must be worked out without fault. Every fact lands
-// in exactly one state that agrees with its tries, whatever its history, and the CSV of the facts
-// has a record for each fact tried.
+// and write back, through journal_line, as a line that reads as the same entry again. Of the
+// facts: each category's facts are in its four states, which add up to all of them; a fact is new
+// when never tried, missed when its latest try was wrong, fluent only with a streak of two days or
+// more, and its streak is never more than the days on which it was tried; every try of a fact is
+// counted once, and the CSV of the facts has a record for each fact tried.
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <set>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
 #include "practice/facts.h"
 #include "practice/journal.h"
 #include "practice/progress.h"
+#include "screens/csv.h"
+#include "screens/progress_screen.h"
 #include "words/words.h"
 
 namespace {
 
-// Reads `text` in blocks of `block` bytes; returns the lines of the entries it gives, and puts
-// the number of lines skipped in `skipped`.
-std::vector<std::string> entry_lines(std::string_view text, std::size_t block,
-                                     std::size_t& skipped) {
-  std::vector<std::string> lines;
-  JournalReader reader([&lines](const JournalEntry& entry) {
+// A day on which the facts are judged due or not.
+const std::chrono::sys_days TODAY{std::chrono::days(20000)};
+
+// What a journal's text is read as, and everything counted from it.
+struct Read {
+  std::vector<std::string> lines;  // the line of each entry, as journal_line writes it again
+  std::size_t skipped = 0;
+  Progress progress;
+  ProgressTable table;
+  FactBook facts{FLUENT_SECONDS * 1000};
+  // The days with tries of each fact, by its category and numbers.
+  std::map<std::tuple<Category, int, int>, std::set<std::chrono::sys_days>> fact_days;
+
+  // Returns the progress screen, in UTF-8 without colours, and both tables.
+  std::string shown() const {
+    char* written = nullptr;
+    std::size_t size = 0;
+    std::FILE* stream = open_memstream(&written, &size);
+    require(stream != nullptr, "open_memstream failed");
+    {
+      Console console({stream, false, ColourMode::NONE, "UTF-8"}, WORDS);
+      print_progress(console, progress, facts, skipped);
+      console.flush();
+    }
+    std::fclose(stream);
+    const std::string screen(written, size);
+    std::free(written);
+    return screen + days_csv(table) + facts_csv(facts, TODAY);
+  }
+};
+
+// Reads `text` in blocks of `block` bytes into `read`.
+void read_in_blocks(std::string_view text, std::size_t block, Read& read) {
+  JournalReader reader([&read](const JournalEntry& entry) {
     require(can_be_asked(entry.answer.question), "an entry of a question the drill never asks");
-    lines.push_back(journal_line(entry));
+    read.lines.push_back(journal_line(entry));
+    read.progress.add(entry);
+    read.table.add(entry);
+    read.facts.add(entry);
+    if (const std::optional<Fact> fact = fact_of(entry.answer.question)) {
+      read.fact_days[{fact->category, fact->a, fact->b}].insert(
+          std::chrono::sys_days(entry.time.date));
+    }
   });
   for (std::size_t at = 0; at < text.size(); at += block) reader.read(text.substr(at, block));
   reader.finish();
-  skipped = reader.skipped();
-  return lines;
+  read.skipped = reader.skipped();
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  std::size_t skipped = 0;
-  const std::vector<std::string> lines = entry_lines(text, std::max<std::size_t>(size, 1), skipped);
-  std::size_t skipped_in_blocks = 0;
-  require(entry_lines(text, 3, skipped_in_blocks) == lines && skipped_in_blocks == skipped,
+  Read whole;
+  read_in_blocks(text, std::max<std::size_t>(size, 1), whole);
+  Read in_blocks;
+  read_in_blocks(text, 3, in_blocks);
+  require(in_blocks.lines == whole.lines && in_blocks.skipped == whole.skipped,
           "the journal reads otherwise in blocks");
+  require(in_blocks.shown() == whole.shown(), "the journal counts otherwise in blocks");
 
   const auto line_feeds = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
   const std::size_t text_lines = line_feeds + (text.empty() || text.back() == '\n' ? 0 : 1);
-  require(lines.size() + skipped <= text_lines, "more entries than lines");
+  require(whole.lines.size() + whole.skipped <= text_lines, "more entries than lines");
 
-  Progress progress;
-  ProgressTable table;
-  FactBook facts(FLUENT_SECONDS * 1000);
-  std::size_t fact_tries = 0;
-  for (const std::string& line : lines) {
+  for (const std::string& line : whole.lines) {
     require(!line.empty() && line.back() == '\n', "a written line has no line feed");
     const std::optional<JournalEntry> again =
         parse_journal_line(std::string_view(line).substr(0, line.size() - 1));
     require(again.has_value(), "a written line does not read again");
     require(journal_line(*again) == line, "an entry does not write back alike");
-    progress.add(*again);
-    table.add(*again);
-    facts.add(*again);
-    if (fact_of(again->answer.question)) ++fact_tries;
   }
 
   std::int64_t tries = 0;
   std::size_t tried = 0;
-  const std::chrono::sys_days today{std::chrono::days(20000)};
-  for (const Category category : FACT_CATEGORIES) {
+  for (const Category category : TRACKED_BY_FACT) {
+    const auto counts = whole.facts.state_counts(category);
+    std::size_t in_states = 0;
+    for (const std::size_t count : counts) in_states += count;
+    require(in_states == FACTS_PER_CATEGORY, "a category's states do not add up to its facts");
     for (int a = 1; a <= FACT_SIDE; ++a) {
       for (int b = 1; b <= FACT_SIDE; ++b) {
-        const FactRecord& record = facts.record({category, a, b});
+        const FactRecord& record = whole.facts.record({category, a, b});
         const FactState state = record.state();
-        const int states = (state == FactState::NEW) + (state == FactState::MISSED) +
-                           (state == FactState::LEARNING) + (state == FactState::FLUENT);
-        require(states == 1, "a fact in no state, or in more than one");
+        const std::size_t days = whole.fact_days[{category, a, b}].size();
         require((state == FactState::NEW) == (record.tries == 0), "a new fact was tried");
         require(state != FactState::FLUENT || record.streak() >= 2, "fluent without a streak");
-        require(state != FactState::MISSED || !record.latest_right, "missed, its latest right");
-        require(record.right <= record.tries && record.streak() >= 0, "a fact's counts disagree");
+        require(state != FactState::MISSED || !record.latest_correct, "missed, its latest right");
+        require(record.correct <= record.tries, "more right tries than tries");
+        require(static_cast<std::size_t>(record.streak()) <= days,
+                "a streak longer than the days with tries");
         tries += record.tries;
         if (record.tries > 0) ++tried;
       }
     }
   }
-  require(tries == static_cast<std::int64_t>(fact_tries), "a fact's try was lost or counted twice");
-  const std::string facts_table = facts_csv(facts, today);
+  std::int64_t fact_entries = 0;
+  for (const std::string& line : whole.lines) {
+    const std::optional<JournalEntry> entry =
+        parse_journal_line(std::string_view(line).substr(0, line.size() - 1));
+    if (fact_of(entry->answer.question)) ++fact_entries;
+  }
+  require(tries == fact_entries, "a fact's try was lost or counted twice");
+  const std::string facts_table = facts_csv(whole.facts, TODAY);
   require(static_cast<std::size_t>(std::count(facts_table.begin(), facts_table.end(), '\n')) ==
               tried + 1,
           "the CSV of the facts lacks a fact tried");
-
-  static std::FILE* const nowhere = std::fopen("/dev/null", "w");
-  Console console({nowhere, false, ColourMode::NONE, "UTF-8"}, WORDS);
-  print_progress(console, progress, facts, skipped);
-  console.flush();
-  require(table.csv().starts_with(PROGRESS_CSV_HEADER), "no CSV header");
+  require(days_csv(whole.table).starts_with(DAYS_CSV_HEADER), "no CSV header");
   return 0;
 }

@@ -48,6 +48,11 @@ void Console::set_colour(Colour colour) {
   show_colour(colour);
 }
 
+void Console::give_back_colours() {
+  set_colour(Colour::OWN);
+  flush();
+}
+
 void Console::flush_before_input() {
   if (target_.interactive) flush();
 }

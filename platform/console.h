@@ -99,6 +99,10 @@ class Console {
   // `colour` is already in force (the console's own colours are, at first).
   void set_colour(Colour colour);
 
+  // Gives the console its own colours back, and puts everything written so far on the screen:
+  // at every end of the drill, and before it is stopped by the suspend key.
+  void give_back_colours();
+
   // Puts everything written so far on the screen before the program waits for input, so that a
   // question shows while the learner thinks. Output to a file or a pipe stays gathered.
   void flush_before_input();
@@ -152,3 +156,8 @@ std::string encode_text(const std::string& charset, std::u16string_view text);
 // Returns true when the program has a console window to itself, as when it was started from
 // the desktop, which closes with the program. Never on POSIX.
 bool has_own_window();
+
+// Writes `bytes` to `stream` exactly as they are, passing on what the stream gathered first: on
+// Windows not through text mode, which would make a CR LF of every line feed, even of one that a
+// CR precedes. Returns false when not all could be written.
+bool write_exactly(std::FILE* stream, std::string_view bytes);

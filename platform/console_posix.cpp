@@ -159,4 +159,10 @@ ConsoleTarget console_target(std::FILE* stream) {
           locale_codeset()};
 }
 
+bool write_exactly(std::FILE* stream, std::string_view bytes) {
+  return std::fflush(stream) == 0 &&
+         std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size() &&
+         std::fflush(stream) == 0;
+}
+
 bool has_own_window() { return false; }

@@ -180,6 +180,15 @@ std::string encode_text(const std::string& charset, std::u16string_view text) {
   return converted;
 }
 
+bool write_exactly(std::FILE* stream, std::string_view bytes) {
+  if (std::fflush(stream) != 0) return false;
+  const int mode = _setmode(_fileno(stream), _O_BINARY);
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size() &&
+                       std::fflush(stream) == 0;
+  _setmode(_fileno(stream), mode);
+  return written;
+}
+
 bool has_own_window() {
   DWORD processes[2];
   return GetConsoleProcessList(processes, 2) == 1;

@@ -1,12 +1,13 @@
-// The journal's files on POSIX: under $XDG_STATE_HOME, as the XDG Base Directory rules have
-// state kept, and each addition one write to a descriptor opened with O_APPEND, which puts it at
-// the end whole, whoever else adds to the file at the same time.
+// Kept files on POSIX: under $XDG_STATE_HOME, as the XDG Base Directory rules have state kept,
+// and each addition one write to a descriptor opened with O_APPEND, which puts it at the end
+// whole, whoever else adds to the file at the same time.
 //
-// A journal is opened through its folder's descriptor, so that what was checked is what is
-// written: the folder must be the user's own or the superuser's; a link in the file's place must
-// be the user's own; and the file, once open, must be a regular file of the user's own. A file
-// that is made is made through no link at all (O_NOFOLLOW), readable by its owner alone. Nothing
-// is ever opened so that it could wait: a FIFO in the journal's place is refused, not waited on.
+// A file to add to is opened through its folder's descriptor, so that what was checked is what
+// is written: the folder must be the user's own or the superuser's; a link in the file's place
+// must be the user's own; and the file, once open, must be a regular file of the user's own. A
+// file that is made is made through no link at all (O_NOFOLLOW), readable by its owner alone.
+// Nothing is ever opened so that it could wait: a FIFO in a file's place is refused, not waited
+// on.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -23,15 +24,6 @@
 
 namespace {
 
-// Where the journal is kept under a folder of the state of programs.
-constexpr std::string_view JOURNAL_FILE = "/schet/journal.tsv";
-
-// Why a journal is refused, beyond what errno tells.
-constexpr const char* NOT_A_FILE = "not a regular file";
-constexpr const char* FILE_OF_ANOTHER = "the file belongs to another user";
-constexpr const char* LINK_OF_ANOTHER = "a link that belongs to another user";
-constexpr const char* FOLDER_OF_ANOTHER = "in a folder that belongs to another user";
-
 // Returns `text` without the slashes at its end.
 std::string_view without_trailing_slashes(std::string_view text) {
   while (!text.empty() && text.back() == '/') text.remove_suffix(1);
@@ -45,59 +37,59 @@ bool is_null_device(const struct stat& status) {
          status.st_rdev == null.st_rdev;
 }
 
-// Returns "" when `status` is a regular file or the null device, else why not.
-std::string kind_problem(const struct stat& status) {
-  if (S_ISREG(status.st_mode) || is_null_device(status)) return "";
-  return S_ISDIR(status.st_mode) ? problem_of(EISDIR) : NOT_A_FILE;
+// Returns nothing wrong when `status` is a regular file or the null device, else why not.
+Error kind_problem(const struct stat& status) {
+  if (S_ISREG(status.st_mode) || is_null_device(status)) return {};
+  return S_ISDIR(status.st_mode) ? system_error(EISDIR) : Error{ErrorKind::NOT_A_FILE};
 }
 
 // Returns true when `uid` is this program's user, or the superuser, whom every user trusts.
 bool trusted(uid_t uid) { return uid == geteuid() || uid == 0; }
 
-// Returns "" when no folder on the way to `folder` is a link that belongs to another user, the
-// superuser aside; else why not.
-std::string links_problem(const std::string& folder) {
+// Returns nothing wrong when no folder on the way to `folder` is a link that belongs to another
+// user, the superuser aside; else why not.
+Error links_problem(const std::string& folder) {
   // Each folder on the way, from the top: "/home", "/home/anna", ...
   for (std::size_t end = 1; end <= folder.size(); ++end) {
     if (end < folder.size() && folder[end] != '/') continue;
     const std::string at = folder.substr(0, end);
     struct stat status {};
-    if (lstat(at.c_str(), &status) != 0) return "";  // the open that follows tells why
-    if (S_ISLNK(status.st_mode) && !trusted(status.st_uid)) return LINK_OF_ANOTHER;
+    if (lstat(at.c_str(), &status) != 0) return {};  // the open that follows tells why
+    if (S_ISLNK(status.st_mode) && !trusted(status.st_uid)) return {ErrorKind::LINK_OF_ANOTHER};
   }
-  return "";
+  return {};
 }
 
 // Turns off O_NONBLOCK on `fd`, which was opened with it so that nothing could wait.
 void wait_again(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK); }
 
-// Opens the journal at `path` for adding to, and for reading its last byte, as the top of this
-// file says; returns the descriptor, or -1 with the reason in `problem`.
-int open_for_adding(const std::string& path, std::string& problem) {
+// Opens the file at `path` for adding to, and for reading, as the top of this file says;
+// returns the descriptor, or -1 with the reason in `error`.
+int open_for_adding(const std::string& path, Error& error) {
   const std::string_view parent = folder_of(path);
   const std::string folder = parent.empty() ? "." : std::string(parent);
   const std::size_t slash = path.rfind('/');
   const std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
-  if (problem = links_problem(folder); !problem.empty()) return -1;
+  if (error = links_problem(folder); error) return -1;
   const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir < 0) {
-    problem = problem_of(errno);
+    error = system_error(errno);
     return -1;
   }
   struct stat status {};
   int fd = -1;
   if (fstat(dir, &status) != 0) {
-    problem = problem_of(errno);
+    error = system_error(errno);
   } else if (!trusted(status.st_uid)) {
-    problem = FOLDER_OF_ANOTHER;
+    error = {ErrorKind::FOLDER_OF_ANOTHER};
   } else if (name.empty() || name == "." || name == "..") {
-    problem = problem_of(EISDIR);
+    error = system_error(EISDIR);
   } else if (fstatat(dir, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
              S_ISLNK(status.st_mode)) {
     // A link of the user's own is followed, and makes its file when it leads nowhere yet; one of
     // anybody else is not.
     if (status.st_uid != geteuid()) {
-      problem = LINK_OF_ANOTHER;
+      error = {ErrorKind::LINK_OF_ANOTHER};
     } else {
       fd = openat(dir, name.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0600);
     }
@@ -105,18 +97,39 @@ int open_for_adding(const std::string& path, std::string& problem) {
     fd = openat(dir, name.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
                 0600);
   }
-  if (fd < 0 && problem.empty()) problem = errno == ENXIO ? NOT_A_FILE : problem_of(errno);
+  if (fd < 0 && !error) {
+    error = errno == ENXIO ? Error{ErrorKind::NOT_A_FILE} : system_error(errno);
+  }
   close(dir);
   if (fd < 0) return -1;
 
   // What was opened is what is checked: a regular file of the user's own, or the null device.
   if (fstat(fd, &status) != 0) {
-    problem = problem_of(errno);
-  } else if (problem = kind_problem(status); problem.empty() && S_ISREG(status.st_mode) &&
-                                             status.st_uid != geteuid()) {
-    problem = FILE_OF_ANOTHER;
+    error = system_error(errno);
+  } else if (error = kind_problem(status); !error && S_ISREG(status.st_mode) &&
+                                           status.st_uid != geteuid()) {
+    error = {ErrorKind::FILE_OF_ANOTHER};
   }
-  if (!problem.empty()) {
+  if (error) {
+    close(fd);
+    return -1;
+  }
+  wait_again(fd);
+  return fd;
+}
+
+// Opens the file at `path` for reading alone: any regular file, or the null device. Returns the
+// descriptor, or -1 with the reason in `error`, and `missing` set when nothing is there.
+int open_for_reading(const std::string& path, Error& error, bool& missing) {
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    missing = errno == ENOENT;
+    error = system_error(errno);
+    return -1;
+  }
+  struct stat status {};
+  error = fstat(fd, &status) != 0 ? system_error(errno) : kind_problem(status);
+  if (error) {
     close(fd);
     return -1;
   }
@@ -126,21 +139,23 @@ int open_for_adding(const std::string& path, std::string& problem) {
 
 }  // namespace
 
-JournalPlace journal_place_from(const char* xdg_state_home, const char* home) {
+StateFolder state_folder_from(const char* xdg_state_home, const char* home) {
   if (xdg_state_home != nullptr && xdg_state_home[0] == '/') {
     const std::string base(without_trailing_slashes(xdg_state_home));
-    return {base + std::string(JOURNAL_FILE), base.empty() ? "/" : base};
+    return {base.empty() ? "/" : base, base.empty() ? "/" : base};
   }
   if (home != nullptr && home[0] != '\0') {
     const std::string base(without_trailing_slashes(home));
-    return {base + "/.local/state" + std::string(JOURNAL_FILE), base.empty() ? "/" : base};
+    return {base + "/.local/state", base.empty() ? "/" : base};
   }
   return {};
 }
 
-JournalPlace default_journal_place() {
-  return journal_place_from(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
+StateFolder state_folder() {
+  return state_folder_from(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
 }
+
+const char SEPARATOR = '/';
 
 bool is_separator(char c) { return c == '/'; }
 
@@ -150,11 +165,11 @@ int folder_status(const std::string& folder) {
   return S_ISDIR(status.st_mode) ? 0 : ENOTDIR;
 }
 
-std::string folder_problem(const std::string& folder) {
+Error folder_problem(const std::string& folder) {
   struct stat status {};
-  if (stat(folder.c_str(), &status) != 0) return problem_of(errno);
-  if (!S_ISDIR(status.st_mode)) return problem_of(ENOTDIR);
-  if (!trusted(status.st_uid)) return FOLDER_OF_ANOTHER;
+  if (stat(folder.c_str(), &status) != 0) return system_error(errno);
+  if (!S_ISDIR(status.st_mode)) return system_error(ENOTDIR);
+  if (!trusted(status.st_uid)) return {ErrorKind::FOLDER_OF_ANOTHER};
   return links_problem(folder);
 }
 
@@ -164,78 +179,50 @@ int make_folder(const std::string& folder) {
 
 void remove_folder(const std::string& folder) { rmdir(folder.c_str()); }
 
-struct FileReader::Platform {
-  int fd;
-};
-
-FileReader::FileReader(const std::string& path)
-    : platform_(new Platform{open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)}) {
-  int& fd = platform_->fd;
-  if (fd < 0) {
-    missing_ = errno == ENOENT;
-    problem_ = problem_of(errno);
-    return;
-  }
-  struct stat status {};
-  if (fstat(fd, &status) != 0) {
-    problem_ = problem_of(errno);
-  } else {
-    problem_ = kind_problem(status);
-  }
-  if (!problem_.empty()) {
-    close(fd);
-    fd = -1;
-    return;
-  }
-  wait_again(fd);
-}
-
-FileReader::~FileReader() {
-  if (platform_->fd >= 0) close(platform_->fd);
-}
-
-std::size_t FileReader::read(std::span<char> buffer) {
-  if (platform_->fd < 0) return 0;
-  for (;;) {
-    const ssize_t count = ::read(platform_->fd, buffer.data(), buffer.size());
-    if (count >= 0) return static_cast<std::size_t>(count);
-    if (errno == EINTR) continue;
-    problem_ = problem_of(errno);
-    return 0;
-  }
-}
-
-struct AppendFile::Platform {
+struct File::Platform {
   int fd = -1;
 };
 
-AppendFile::AppendFile(const std::string& path, const std::string& folders_below)
-    : platform_(new Platform) {
-  open_with_folders(path, folders_below);
+File::File(const std::string& path, Access access, const std::string& folders_below) {
+  open_with_folders(path, access, folders_below);
 }
 
-void AppendFile::open(const std::string& path) {
-  const int fd = open_for_adding(path, problem_);
+void File::open(const std::string& path, Access access) {
+  const int fd = access == Access::READ ? open_for_reading(path, error_, missing_)
+                                        : open_for_adding(path, error_);
   if (fd < 0) return;
-  platform_->fd = fd;
+  platform_.reset(new Platform{fd});
+  if (access == Access::READ) return;
   struct stat status {};
   fstat(fd, &status);
   was_empty_ = status.st_size == 0;
+  // The last byte, read at its place: the reads from the start are not moved by it.
   char last = '\n';
   if (!was_empty_ && pread(fd, &last, 1, status.st_size - 1) != 1) last = '\n';
   ended_in_line_feed_ = last == '\n';
 }
 
-AppendFile::~AppendFile() {
-  if (platform_->fd >= 0) close(platform_->fd);
+File::~File() {
+  if (platform_) close(platform_->fd);
 }
 
-std::size_t AppendFile::add(std::string_view bytes) {
-  if (platform_->fd < 0) return 0;
+std::size_t File::read(std::span<char> buffer) {
+  if (!platform_) return 0;
+  for (;;) {
+    const ssize_t count = ::read(platform_->fd, buffer.data(), buffer.size());
+    if (count >= 0) return static_cast<std::size_t>(count);
+    if (errno == EINTR) continue;
+    error_ = system_error(errno);
+    return 0;
+  }
+}
+
+std::size_t File::add(std::string_view bytes) {
+  if (!platform_) return 0;
   const ssize_t written = write(platform_->fd, bytes.data(), bytes.size());
   if (written == static_cast<ssize_t>(bytes.size())) return bytes.size();
   if (written < 0) {
-    problem_ = problem_of(errno);
+    error_ = system_error(errno);
     return 0;
   }
   // A write stops short at the limit of a file's size, or on a full disk; either tells its cause
@@ -245,12 +232,6 @@ std::size_t AppendFile::add(std::string_view bytes) {
   const bool at_limit = getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
                         fstat(platform_->fd, &status) == 0 &&
                         static_cast<rlim_t>(status.st_size) >= limit.rlim_cur;
-  problem_ = problem_of(at_limit ? EFBIG : ENOSPC);
+  error_ = system_error(at_limit ? EFBIG : ENOSPC);
   return static_cast<std::size_t>(written);
-}
-
-bool write_exactly(std::FILE* stream, std::string_view bytes) {
-  return std::fflush(stream) == 0 &&
-         std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size() &&
-         std::fflush(stream) == 0;
 }

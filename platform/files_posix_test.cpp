@@ -14,7 +14,7 @@
 
 namespace {
 
-TEST(JournalPlaceFrom, PrefersAnAbsoluteXdgStateHomeThenHome) {
+TEST(StateFolderFrom, PrefersAnAbsoluteXdgStateHomeThenHome) {
   struct Case {
     const char* xdg_state_home;
     const char* home;
@@ -22,19 +22,19 @@ TEST(JournalPlaceFrom, PrefersAnAbsoluteXdgStateHomeThenHome) {
     const char* base = "";
   };
   const Case cases[] = {
-      {"/home/anna/.state", "/home/anna", "/home/anna/.state/schet/journal.tsv", "/home/anna/.state"},
-      {"/var/state/", "/home/anna", "/var/state/schet/journal.tsv", "/var/state"},
-      {"/", "/home/anna", "/schet/journal.tsv", "/"},
-      {"/state", nullptr, "/state/schet/journal.tsv", "/state"},
-      {"/state", "", "/state/schet/journal.tsv", "/state"},
+      {"/home/anna/.state", "/home/anna", "/home/anna/.state", "/home/anna/.state"},
+      {"/var/state/", "/home/anna", "/var/state", "/var/state"},
+      {"/", "/home/anna", "/", "/"},
+      {"/state", nullptr, "/state", "/state"},
+      {"/state", "", "/state", "/state"},
       // Unset, empty or relative: HOME's own place.
-      {nullptr, "/home/anna", "/home/anna/.local/state/schet/journal.tsv", "/home/anna"},
-      {"", "/home/anna", "/home/anna/.local/state/schet/journal.tsv", "/home/anna"},
-      {"state", "/home/anna", "/home/anna/.local/state/schet/journal.tsv", "/home/anna"},
-      {"./state", "/home/anna", "/home/anna/.local/state/schet/journal.tsv", "/home/anna"},
-      {"~/state", "/home/anna/", "/home/anna/.local/state/schet/journal.tsv", "/home/anna"},
-      {nullptr, "/", "/.local/state/schet/journal.tsv", "/"},
-      {nullptr, "/home/Анна", "/home/Анна/.local/state/schet/journal.tsv", "/home/Анна"},
+      {nullptr, "/home/anna", "/home/anna/.local/state", "/home/anna"},
+      {"", "/home/anna", "/home/anna/.local/state", "/home/anna"},
+      {"state", "/home/anna", "/home/anna/.local/state", "/home/anna"},
+      {"./state", "/home/anna", "/home/anna/.local/state", "/home/anna"},
+      {"~/state", "/home/anna/", "/home/anna/.local/state", "/home/anna"},
+      {nullptr, "/", "/.local/state", "/"},
+      {nullptr, "/home/Анна", "/home/Анна/.local/state", "/home/Анна"},
       // No place at all.
       {nullptr, nullptr, ""},
       {nullptr, "", ""},
@@ -42,7 +42,7 @@ TEST(JournalPlaceFrom, PrefersAnAbsoluteXdgStateHomeThenHome) {
       {"state", nullptr, ""},
   };
   for (const Case& c : cases) {
-    const JournalPlace place = journal_place_from(c.xdg_state_home, c.home);
+    const StateFolder place = state_folder_from(c.xdg_state_home, c.home);
     EXPECT_EQ(place.path, c.path) << (c.xdg_state_home ? c.xdg_state_home : "(unset)") << ", "
                                   << (c.home ? c.home : "(unset)");
     EXPECT_EQ(place.base, c.base) << c.path;
@@ -51,36 +51,38 @@ TEST(JournalPlaceFrom, PrefersAnAbsoluteXdgStateHomeThenHome) {
 
 // Another user than this test's, whose files a journal must not be kept in.
 constexpr uid_t NOBODY = 65534;
+// An ordinary user, as whom the superuser runs what a learner does: no account is needed.
+constexpr uid_t LEARNER = 64123;
 
-TEST(AppendFile, MakesItsFileForItsOwnerAlone) {
+TEST(FileToAdd, MakesItsFileForItsOwnerAlone) {
   Folder folder;
   const std::string path = folder.file("journal.tsv");
-  ASSERT_EQ(AppendFile(path).problem(), "");
+  ASSERT_FALSE(File(path, Access::READ_AND_ADD).error());
   struct stat status {};
   ASSERT_EQ(stat(path.c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 0777, 0600u);
 }
 
-TEST(FileFunctions, RefuseAFifoAtOnceRatherThanWaitOnIt) {
+TEST(Files, RefuseAFifoAtOnceRatherThanWaitOnIt) {
   Folder folder;
   const std::string fifo = folder.file("fifo");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   const auto started = std::chrono::steady_clock::now();
-  EXPECT_EQ(AppendFile(fifo).problem(), "not a regular file");
-  EXPECT_EQ(FileReader(fifo).problem(), "not a regular file");
+  EXPECT_EQ(File(fifo, Access::READ_AND_ADD).error().kind, ErrorKind::NOT_A_FILE);
+  EXPECT_EQ(File(fifo, Access::READ).error().kind, ErrorKind::NOT_A_FILE);
   // Nothing waited for a writer or a reader that never comes.
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
 }
 
-TEST(AppendFile, FollowsOnlyALinkOfItsOwnUser) {
+TEST(FileToAdd, FollowsALinkOfItsOwnUser) {
   Folder folder;
   const std::string own = folder.file("own.tsv");
-  ASSERT_EQ(AppendFile(own).add("a\n"), 2u);
+  ASSERT_EQ(File(own, Access::READ_AND_ADD).add("a\n"), 2u);
   const std::string link = folder.file("link.tsv");
   ASSERT_EQ(symlink(own.c_str(), link.c_str()), 0);
   {
-    AppendFile through_link(link);
-    EXPECT_EQ(through_link.problem(), "");
+    File through_link(link, Access::READ_AND_ADD);
+    EXPECT_FALSE(through_link.error());
     EXPECT_EQ(through_link.add("b\n"), 2u);
   }
   struct stat status {};
@@ -88,72 +90,126 @@ TEST(AppendFile, FollowsOnlyALinkOfItsOwnUser) {
   EXPECT_EQ(status.st_size, 4);
 }
 
-// The cases of another user's files, links and folders need a superuser to make them.
-class OtherUsers : public ::testing::Test {
+// Returns the name of `kind`, for a result that crosses from one process to another.
+std::string kind_name(ErrorKind kind) {
+  switch (kind) {
+    case ErrorKind::NONE:
+      return "none";
+    case ErrorKind::SYSTEM:
+      return "system";
+    case ErrorKind::NOT_A_FILE:
+      return "not a file";
+    case ErrorKind::FILE_OF_ANOTHER:
+      return "file of another";
+    case ErrorKind::LINK_OF_ANOTHER:
+      return "link of another";
+    case ErrorKind::FOLDER_OF_ANOTHER:
+      return "folder of another";
+  }
+  return "?";
+}
+
+// The cases of another user's files, links and folders: the superuser plants them as NOBODY, and
+// opens the files both as itself and, with its privileges dropped, as an ordinary LEARNER, each
+// with a folder of its own.
+class OtherUsers : public ::testing::TestWithParam<uid_t> {
  protected:
   void SetUp() override {
     if (geteuid() != 0) GTEST_SKIP() << "only the superuser can give files to another user";
   }
 };
 
-TEST_F(OtherUsers, AJournalIsNeverKeptThroughAnotherUsersFileLinkOrFolder) {
+TEST_P(OtherUsers, AFileIsNeverAddedToThroughAnotherUsersFileLinkOrFolder) {
+  const uid_t user = GetParam();
   Folder folder;
+  ASSERT_EQ(chmod(folder.file("").c_str(), 0755), 0);
   // A file of the superuser's own, which a planted link must not lead to.
   const std::string target = folder.file("target");
-  ASSERT_EQ(AppendFile(target).add("secret\n"), 7u);
-  // Another user's file, link to it, dangling link and folder.
-  const std::string file = folder.file("theirs.tsv");
-  ASSERT_EQ(AppendFile(file).problem(), "");
+  ASSERT_EQ(File(target, Access::READ_AND_ADD).add("secret\n"), 7u);
+  // The user's own folder, and a folder of the superuser's that everyone may write in, as /tmp.
+  const std::string own = folder.file("own");
+  ASSERT_EQ(mkdir(own.c_str(), 0755), 0);
+  ASSERT_EQ(chown(own.c_str(), user, user), 0);
+  const std::string shared_tmp = folder.file("tmp");
+  ASSERT_EQ(mkdir(shared_tmp.c_str(), 0755), 0);
+  ASSERT_EQ(chmod(shared_tmp.c_str(), 01777), 0);
+  // Another user's file, link to the superuser's file, dangling link and folders.
+  const std::string file = folder.file("tmp/theirs.tsv");
+  ASSERT_FALSE(File(file, Access::READ_AND_ADD).error());
   ASSERT_EQ(chown(file.c_str(), NOBODY, NOBODY), 0);
-  const std::string link = folder.file("planted.tsv");
+  ASSERT_EQ(chmod(file.c_str(), 0666), 0);
+  const std::string link = folder.file("tmp/planted.tsv");
   ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
   ASSERT_EQ(lchown(link.c_str(), NOBODY, NOBODY), 0);
-  const std::string dangling = folder.file("dangling.tsv");
-  ASSERT_EQ(symlink(folder.file("made-through-link").c_str(), dangling.c_str()), 0);
+  const std::string dangling = folder.file("tmp/dangling.tsv");
+  ASSERT_EQ(symlink(folder.file("own/made-through-link").c_str(), dangling.c_str()), 0);
   ASSERT_EQ(lchown(dangling.c_str(), NOBODY, NOBODY), 0);
-  std::filesystem::create_directory(folder.path / "shared");
+  std::filesystem::create_directories(folder.path / "shared" / "schet");
   ASSERT_EQ(chown(folder.file("shared").c_str(), NOBODY, NOBODY), 0);
-  std::filesystem::create_directory(folder.path / "shared" / "schet");
   ASSERT_EQ(chown(folder.file("shared/schet").c_str(), NOBODY, NOBODY), 0);
-  // A link of another user as a folder on the way.
-  const std::string folder_link = folder.file("folder-link");
-  ASSERT_EQ(symlink(folder.file("").c_str(), folder_link.c_str()), 0);
+  ASSERT_EQ(chmod(folder.file("shared").c_str(), 0777), 0);
+  ASSERT_EQ(chmod(folder.file("shared/schet").c_str(), 0777), 0);
+  // A link of another user's as a folder on the way, to the user's own folder.
+  const std::string folder_link = folder.file("tmp/folder-link");
+  ASSERT_EQ(symlink(own.c_str(), folder_link.c_str()), 0);
   ASSERT_EQ(lchown(folder_link.c_str(), NOBODY, NOBODY), 0);
+  // The user's own file, and the user's own link to it.
+  const std::string own_file = folder.file("own/journal.tsv");
+  const std::string own_link = folder.file("own/link.tsv");
+  ASSERT_EQ(symlink(own_file.c_str(), own_link.c_str()), 0);
+  ASSERT_EQ(lchown(own_link.c_str(), user, user), 0);
 
   struct Case {
     std::string path;
     std::string base;
-    const char* problem;
+    ErrorKind kind;
   };
   const Case cases[] = {
-      {file, "", "the file belongs to another user"},
-      {link, "", "a link that belongs to another user"},
-      {dangling, "", "a link that belongs to another user"},
-      {folder.file("shared/schet/journal.tsv"), "", "in a folder that belongs to another user"},
-      // A journal kept by default may not be made in a folder of another user either.
+      {file, "", ErrorKind::FILE_OF_ANOTHER},
+      {link, "", ErrorKind::LINK_OF_ANOTHER},
+      {dangling, "", ErrorKind::LINK_OF_ANOTHER},
+      {folder.file("shared/schet/journal.tsv"), "", ErrorKind::FOLDER_OF_ANOTHER},
+      // A file kept by default may not be made in a folder of another user either.
       {folder.file("shared/schet/journal.tsv"), folder.file("shared"),
-       "in a folder that belongs to another user"},
+       ErrorKind::FOLDER_OF_ANOTHER},
       {folder.file("shared/state/schet/journal.tsv"), folder.file("shared"),
-       "in a folder that belongs to another user"},
-      {folder_link + "/own.tsv", "", "a link that belongs to another user"},
+       ErrorKind::FOLDER_OF_ANOTHER},
+      {folder_link + "/journal.tsv", "", ErrorKind::LINK_OF_ANOTHER},
+      // The user's own file in the user's own folder is made, and the user's own link to it is
+      // followed; the superuser's folders, as /tmp, are no other user's.
+      {own_file, "", ErrorKind::NONE},
+      {own_link, "", ErrorKind::NONE},
+      {folder.file("own/state/schet/journal.tsv"), own, ErrorKind::NONE},
+      {folder.file("tmp/mine.tsv"), "", ErrorKind::NONE},
   };
   for (const Case& c : cases) {
-    AppendFile journal(c.path, c.base);
-    EXPECT_EQ(journal.problem(), c.problem) << c.path;
-    EXPECT_EQ(journal.add("answer\n"), 0u) << c.path;
+    const std::string result = as_user(user, [&c] {
+      File journal(c.path, Access::READ_AND_ADD, c.base);
+      const std::size_t added = journal.add("answer\n");
+      return kind_name(journal.error().kind) + (added > 0 ? ", added" : "");
+    });
+    EXPECT_EQ(result, kind_name(c.kind) + (c.kind == ErrorKind::NONE ? ", added" : "")) << c.path;
   }
-  // Nothing was written or made anywhere.
+  // Nothing was written or made anywhere else.
   struct stat status {};
   ASSERT_EQ(stat(target.c_str(), &status), 0);
   EXPECT_EQ(status.st_size, 7);
   ASSERT_EQ(stat(file.c_str(), &status), 0);
   EXPECT_EQ(status.st_size, 0);
-  EXPECT_FALSE(std::filesystem::exists(folder.path / "made-through-link"));
+  EXPECT_FALSE(std::filesystem::exists(folder.path / "own" / "made-through-link"));
   EXPECT_FALSE(std::filesystem::exists(folder.path / "shared" / "state"));
   EXPECT_FALSE(std::filesystem::exists(folder.path / "shared" / "schet" / "journal.tsv"));
-
-  // The superuser's own folders, as /tmp is, are no other user's.
-  EXPECT_EQ(AppendFile(folder.file("root's.tsv")).problem(), "");
+  // What the user made is the user's, for the user alone.
+  ASSERT_EQ(stat(own_file.c_str(), &status), 0);
+  EXPECT_EQ(status.st_uid, user);
+  EXPECT_EQ(status.st_size, 14) << "added to twice, once through the link";
 }
+
+INSTANTIATE_TEST_SUITE_P(AsTheSuperuserAndAsALearner, OtherUsers,
+                         ::testing::Values(uid_t{0}, LEARNER),
+                         [](const ::testing::TestParamInfo<uid_t>& info) {
+                           return info.param == 0 ? std::string("Superuser")
+                                                  : std::string("Learner");
+                         });
 
 }  // namespace

@@ -1,10 +1,12 @@
-// What the platforms' parts of files.h share: the folders made on the way to a journal, from a few
-// calls that each platform has its own of.
+// What the platforms' parts of files.h share: the folders made on the way to a kept file, from a
+// few calls that each platform has its own of.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/error.h"
 
 // Each platform's own.
 
@@ -15,9 +17,9 @@ bool is_separator(char c);
 // there.
 int folder_status(const std::string& folder);
 
-// Returns "" when a journal may be kept, or folders made, in the folder `folder`, which exists;
-// else why not: on POSIX a folder of another user, the superuser aside.
-std::string folder_problem(const std::string& folder);
+// Returns nothing wrong when a file may be kept, or folders made, in the folder `folder`, which
+// exists; else why not: on POSIX a folder of another user, the superuser aside.
+Error folder_problem(const std::string& folder);
 
 // Makes the folder `folder`, readable by its owner alone. Returns 0, or the errno of the failure.
 int make_folder(const std::string& folder);
@@ -31,10 +33,10 @@ void remove_folder(const std::string& folder);
 std::string_view folder_of(std::string_view path);
 
 // Makes the folders that the file at `path` lacks, below `base`, which must exist, and puts them
-// in `made`, the outermost first. Returns "", or why they could not be made; then none is left
-// made.
-std::string make_folders(const std::string& path, const std::string& base,
-                         std::vector<std::string>& made);
+// in `made`, the outermost first. Returns nothing wrong, or why they could not be made; then none
+// is left made.
+Error make_folders(const std::string& path, const std::string& base,
+                   std::vector<std::string>& made);
 
 // Takes away the folders `made`, the innermost first, where they are still empty.
 void remove_folders(const std::vector<std::string>& made);

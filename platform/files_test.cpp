@@ -35,23 +35,58 @@ TEST(FolderOf, GivesTheFolderAPathIsIn) {
 #endif
 }
 
-// Returns what the file at `path` holds, read a block at a time.
-std::string read_all(const std::string& path) {
-  FileReader file(path);
-  EXPECT_EQ(file.problem(), "") << path;
+// Returns what `file` holds from where it was read last, read a block at a time.
+std::string read_rest(File& file) {
   std::string contents;
   char block[7];  // small, so that a file takes many reads
   while (const std::size_t count = file.read(block)) contents.append(block, count);
+  EXPECT_FALSE(file.error());
   return contents;
 }
 
-TEST(AppendFile, MakesTheFoldersItLacksBelowItsBaseForTheirOwnerAlone) {
+// Returns what the file at `path` holds, read a block at a time.
+std::string read_all(const std::string& path) {
+  File file(path, Access::READ);
+  EXPECT_FALSE(file.error()) << path;
+  return read_rest(file);
+}
+
+TEST(PathIn, PutsTheSeparatorBetweenAFolderAndANameOnce) {
+  struct Case {
+    const char* folder;
+    const char* name;
+    std::string path;
+  };
+  const std::string separator(1, SEPARATOR);
+  const Case cases[] = {
+      {"/home/anna/.local/state", "schet", "/home/anna/.local/state" + separator + "schet"},
+      {"/", "schet", "/schet"},
+      {"state/", "schet", "state/schet"},
+      {"", "journal.tsv", "journal.tsv"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(path_in(c.folder, c.name), c.path) << c.folder;
+  }
+#ifdef _WIN32
+  EXPECT_EQ(path_in("C:\\", "schet"), "C:\\schet");
+  EXPECT_EQ(path_in("C:\\Users\\anna\\AppData\\Local", "schet"),
+            "C:\\Users\\anna\\AppData\\Local\\schet");
+#endif
+}
+
+// Opens the file at `path` to be read and added to, with the folders it lacks made below
+// `folders_below` when that is not empty.
+File to_add(const std::string& path, const std::string& folders_below = "") {
+  return File(path, Access::READ_AND_ADD, folders_below);
+}
+
+TEST(FileToAdd, MakesTheFoldersItLacksBelowItsBaseForTheirOwnerAlone) {
   Folder folder;
   const std::string path = folder.file("home/.local/state/schet/journal.tsv");
   std::filesystem::create_directory(folder.path / "home");
   {
-    AppendFile file(path, folder.file("home"));
-    ASSERT_EQ(file.problem(), "");
+    File file(path, Access::READ_AND_ADD, folder.file("home"));
+    ASSERT_FALSE(file.error());
     EXPECT_EQ(file.add("line\n"), 5u);
   }
 #ifndef _WIN32
@@ -62,13 +97,28 @@ TEST(AppendFile, MakesTheFoldersItLacksBelowItsBaseForTheirOwnerAlone) {
   }
 #endif
   // Folders that are there already are left as they are.
-  AppendFile again(path, folder.file("home"));
-  EXPECT_EQ(again.problem(), "");
+  File again(path, Access::READ_AND_ADD, folder.file("home"));
+  EXPECT_FALSE(again.error());
   EXPECT_FALSE(again.was_empty());
   EXPECT_EQ(read_all(path), "line\n");
 }
 
-TEST(AppendFile, MakesNoFolderWhereItCannotKeepTheFile) {
+TEST(FileToAdd, ReadsFromItsStartWhatItHeldAndThenAddsAtItsEnd) {
+  // One opening for both, as a focused drill reads its journal and then keeps its answers in it.
+  Folder folder;
+  const std::string path = folder.file("journal.tsv");
+  File(path, Access::READ_AND_ADD).add("first line\nsecond line\n");
+  {
+    File file(path, Access::READ_AND_ADD);
+    ASSERT_FALSE(file.error());
+    EXPECT_TRUE(file.ended_in_line_feed());
+    EXPECT_EQ(read_rest(file), "first line\nsecond line\n");
+    EXPECT_EQ(file.add("third line\n"), 11u);
+  }
+  EXPECT_EQ(read_all(path), "first line\nsecond line\nthird line\n");
+}
+
+TEST(FileToAdd, MakesNoFolderWhereItCannotKeepTheFile) {
   Folder folder;
   struct Case {
     const char* what;
@@ -87,15 +137,15 @@ TEST(AppendFile, MakesNoFolderWhereItCannotKeepTheFile) {
   std::filesystem::create_directory(folder.path / "home");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    AppendFile file(c.path, c.base);
-    EXPECT_NE(file.problem(), "");
+    File file(c.path, Access::READ_AND_ADD, c.base);
+    EXPECT_TRUE(file.error());
     EXPECT_EQ(file.add("line\n"), 0u);
     EXPECT_FALSE(std::filesystem::exists(folder.path / "nowhere"));
     EXPECT_FALSE(std::filesystem::exists(folder.path / "home" / "state"));
   }
 }
 
-TEST(AppendFile, TellsWhetherTheFileEndedInALineFeed) {
+TEST(FileToAdd, TellsWhetherTheFileEndedInALineFeed) {
   Folder folder;
   struct Case {
     std::string before;
@@ -105,8 +155,8 @@ TEST(AppendFile, TellsWhetherTheFileEndedInALineFeed) {
   for (const Case& c : cases) {
     const std::string path = folder.file("journal.tsv");
     std::filesystem::remove(path);
-    AppendFile(path).add(c.before);
-    const AppendFile file(path);
+    to_add(path).add(c.before);
+    const File file(path, Access::READ_AND_ADD);
     EXPECT_EQ(file.was_empty(), c.empty) << c.before;
     EXPECT_EQ(file.ended_in_line_feed(), c.ended) << c.before;
   }
@@ -115,22 +165,22 @@ TEST(AppendFile, TellsWhetherTheFileEndedInALineFeed) {
 TEST(FileFunctions, RefuseWhatIsNoRegularFileAndTakeTheNullDevice) {
   Folder folder;
   std::filesystem::create_directory(folder.path / "folder");
-  EXPECT_NE(AppendFile(folder.file("folder")).problem(), "");
-  EXPECT_NE(FileReader(folder.file("folder")).problem(), "");
+  EXPECT_EQ(to_add(folder.file("folder")).error().kind, ErrorKind::SYSTEM);
+  EXPECT_EQ(File(folder.file("folder"), Access::READ).error().kind, ErrorKind::SYSTEM);
 #ifdef _WIN32
   const std::string null_device = "NUL";
 #else
   const std::string null_device = "/dev/null";
 #endif
-  AppendFile nothing_kept(null_device);
-  EXPECT_EQ(nothing_kept.problem(), "");
+  File nothing_kept(null_device, Access::READ_AND_ADD);
+  EXPECT_FALSE(nothing_kept.error());
   EXPECT_EQ(nothing_kept.add("line\n"), 5u);
   EXPECT_EQ(read_all(null_device), "");
 
-  FileReader missing(folder.file("missing.tsv"));
+  const File missing(folder.file("missing.tsv"), Access::READ);
   EXPECT_TRUE(missing.missing());
-  EXPECT_NE(missing.problem(), "");
-  EXPECT_FALSE(FileReader(folder.file("folder")).missing());
+  EXPECT_EQ(missing.error().kind, ErrorKind::SYSTEM);
+  EXPECT_FALSE(File(folder.file("folder"), Access::READ).missing());
 }
 
 TEST(Files, APathInUtf8NamesItsFileLetterForLetter) {
@@ -139,8 +189,8 @@ TEST(Files, APathInUtf8NamesItsFileLetterForLetter) {
   Folder folder;
   const std::string path = folder.file("Мои документы/Маша/журнал.tsv");
   {
-    AppendFile journal(path, folder.file(""));
-    ASSERT_EQ(journal.problem(), "");
+    File journal(path, Access::READ_AND_ADD, folder.file(""));
+    ASSERT_FALSE(journal.error());
     EXPECT_EQ(journal.add("строка\n"), 13u);
   }
   EXPECT_EQ(read_all(path), "строка\n");

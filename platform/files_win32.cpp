@@ -1,13 +1,11 @@
-// The journal's files on Windows: under %LOCALAPPDATA%, where a user's programs keep their state,
-// and each addition one WriteFile to a handle opened to append only, under a lock that every
-// drill adding to the file takes, so that it goes to the end whole, whoever else adds to the file
-// at the same time.
+// Kept files on Windows: under %LOCALAPPDATA%, where a user's programs keep their state, and each
+// addition one WriteFile to a handle opened to append only, under a lock that every drill adding
+// to the file takes, so that it goes to the end whole, whoever else adds to the file at the same
+// time.
 //
-// A journal is a file on a disk, or the NUL device; a pipe, a console or another device in its
+// A kept file is a file on a disk, or the NUL device; a pipe, a console or another device in its
 // place is refused rather than waited on. Who owns a file is the business of Windows' own access
 // control, which every open goes through.
-#include <fcntl.h>
-#include <io.h>
 #include <windows.h>
 
 #include <cerrno>
@@ -21,28 +19,31 @@
 
 namespace {
 
-constexpr const char* NOT_A_FILE = "not a regular file";
-
 // Returns true when `path` names the NUL device, which takes what is written and keeps nothing.
 bool is_null_device(const std::string& path) {
   return path.size() == 3 && (path[0] | 0x20) == 'n' && (path[1] | 0x20) == 'u' &&
          (path[2] | 0x20) == 'l';
 }
 
-// Returns "" when `file`, opened from `path`, is a file on a disk or the NUL device; else why not.
-std::string kind_problem(HANDLE file, const std::string& path) {
+// Returns nothing wrong when `file`, opened from `path`, is a file on a disk or the NUL device;
+// else why not.
+Error kind_problem(HANDLE file, const std::string& path) {
   const DWORD type = GetFileType(file);
-  if (type == FILE_TYPE_DISK || (type == FILE_TYPE_CHAR && is_null_device(path))) return "";
-  return NOT_A_FILE;
+  if (type == FILE_TYPE_DISK || (type == FILE_TYPE_CHAR && is_null_device(path))) return {};
+  return {ErrorKind::NOT_A_FILE};
 }
 
-// Opens the file at `path` with `access`, as `disposition` says; sets `problem` when it cannot.
-HANDLE open_file(const std::string& path, DWORD access, DWORD disposition, std::string& problem) {
+// Opens the file at `path` with `access`, as `disposition` says; sets `error` when it cannot, and
+// `missing` when nothing is there.
+HANDLE open_file(const std::string& path, DWORD access, DWORD disposition, Error& error,
+                 bool& missing) {
   HANDLE file = CreateFileW(wide(path).c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                             disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
-    problem = problem_of(errno_of(GetLastError()));
-  } else if (problem = kind_problem(file, path); !problem.empty()) {
+    const DWORD code = GetLastError();
+    missing = code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND;
+    error = system_error(errno_of(code));
+  } else if (error = kind_problem(file, path); error) {
     CloseHandle(file);
     file = INVALID_HANDLE_VALUE;
   }
@@ -63,7 +64,7 @@ OVERLAPPED append_lock() {
 
 }  // namespace
 
-JournalPlace default_journal_place() {
+StateFolder state_folder() {
   const wchar_t* local = _wgetenv(L"LOCALAPPDATA");
   if (local == nullptr || local[0] == L'\0') return {};
   std::string base = narrow(local);
@@ -71,8 +72,10 @@ JournalPlace default_journal_place() {
   while (base.size() > 1 && is_separator(base.back()) && base[base.size() - 2] != ':') {
     base.pop_back();
   }
-  return {base + (is_separator(base.back()) ? "" : "\\") + "schet\\journal.tsv", base};
+  return {base, base};
 }
+
+const char SEPARATOR = '\\';
 
 bool is_separator(char c) { return c == '\\' || c == '/'; }
 
@@ -86,7 +89,7 @@ int folder_status(const std::string& folder) {
   return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? 0 : ENOTDIR;
 }
 
-std::string folder_problem(const std::string&) { return ""; }
+Error folder_problem(const std::string&) { return {}; }
 
 int make_folder(const std::string& folder) {
   if (CreateDirectoryW(wide(folder).c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS) {
@@ -97,45 +100,23 @@ int make_folder(const std::string& folder) {
 
 void remove_folder(const std::string& folder) { RemoveDirectoryW(wide(folder).c_str()); }
 
-struct FileReader::Platform {
+struct File::Platform {
   HANDLE file;
+  std::uint64_t read_at = 0;  // where the next read starts: the additions go to the end
 };
 
-FileReader::FileReader(const std::string& path) : platform_(new Platform) {
-  platform_->file = open_file(path, GENERIC_READ, OPEN_EXISTING, problem_);
-  const DWORD error = GetLastError();
-  missing_ = platform_->file == INVALID_HANDLE_VALUE &&
-             (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND);
+File::File(const std::string& path, Access access, const std::string& folders_below) {
+  open_with_folders(path, access, folders_below);
 }
 
-FileReader::~FileReader() {
-  if (platform_->file != INVALID_HANDLE_VALUE) CloseHandle(platform_->file);
-}
-
-std::size_t FileReader::read(std::span<char> buffer) {
-  if (platform_->file == INVALID_HANDLE_VALUE) return 0;
-  DWORD count = 0;
-  if (!ReadFile(platform_->file, buffer.data(), static_cast<DWORD>(buffer.size()), &count,
-                nullptr)) {
-    problem_ = problem_of(errno_of(GetLastError()));
-    return 0;
-  }
-  return count;
-}
-
-struct AppendFile::Platform {
-  HANDLE file = INVALID_HANDLE_VALUE;
-};
-
-AppendFile::AppendFile(const std::string& path, const std::string& folders_below)
-    : platform_(new Platform) {
-  open_with_folders(path, folders_below);
-}
-
-void AppendFile::open(const std::string& path) {
-  HANDLE file = open_file(path, FILE_APPEND_DATA | GENERIC_READ, OPEN_ALWAYS, problem_);
+void File::open(const std::string& path, Access access) {
+  const bool adding = access == Access::READ_AND_ADD;
+  HANDLE file = adding ? open_file(path, FILE_APPEND_DATA | GENERIC_READ, OPEN_ALWAYS, error_,
+                                   missing_)
+                       : open_file(path, GENERIC_READ, OPEN_EXISTING, error_, missing_);
   if (file == INVALID_HANDLE_VALUE) return;
-  platform_->file = file;
+  platform_.reset(new Platform{file});
+  if (!adding) return;
   LARGE_INTEGER size{};
   GetFileSizeEx(file, &size);
   was_empty_ = size.QuadPart == 0;
@@ -150,12 +131,29 @@ void AppendFile::open(const std::string& path) {
   ended_in_line_feed_ = last == '\n';
 }
 
-AppendFile::~AppendFile() {
-  if (platform_->file != INVALID_HANDLE_VALUE) CloseHandle(platform_->file);
+File::~File() {
+  if (platform_) CloseHandle(platform_->file);
 }
 
-std::size_t AppendFile::add(std::string_view bytes) {
-  if (platform_->file == INVALID_HANDLE_VALUE) return 0;
+std::size_t File::read(std::span<char> buffer) {
+  if (!platform_) return 0;
+  // Each read names its place, as the read of the last byte moved the handle's own.
+  OVERLAPPED at{};
+  at.Offset = static_cast<DWORD>(platform_->read_at);
+  at.OffsetHigh = static_cast<DWORD>(platform_->read_at >> 32);
+  DWORD count = 0;
+  if (!ReadFile(platform_->file, buffer.data(), static_cast<DWORD>(buffer.size()), &count, &at)) {
+    const DWORD code = GetLastError();
+    if (code == ERROR_HANDLE_EOF) return 0;
+    error_ = system_error(errno_of(code));
+    return 0;
+  }
+  platform_->read_at += count;
+  return count;
+}
+
+std::size_t File::add(std::string_view bytes) {
+  if (!platform_) return 0;
   // Windows puts a write through a handle that only appends at the file's end whole, but Wine
   // does not: there two drills adding at once lose and tear each other's lines. So each
   // addition holds the lock that every drill takes for it, through the same handle, which reads
@@ -167,17 +165,8 @@ std::size_t AppendFile::add(std::string_view bytes) {
   if (!WriteFile(platform_->file, bytes.data(), static_cast<DWORD>(bytes.size()), &written,
                  nullptr) ||
       written != bytes.size()) {
-    problem_ = problem_of(errno_of(GetLastError()));
+    error_ = system_error(errno_of(GetLastError()));
   }
   if (locked) UnlockFileEx(platform_->file, 0, 1, 0, &lock);
-  return written;
-}
-
-bool write_exactly(std::FILE* stream, std::string_view bytes) {
-  if (std::fflush(stream) != 0) return false;
-  const int mode = _setmode(_fileno(stream), _O_BINARY);
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size() &&
-                       std::fflush(stream) == 0;
-  _setmode(_fileno(stream), mode);
   return written;
 }

@@ -1,9 +1,9 @@
 // The learner's input: waiting for the next line, and everything that can end or interrupt the
 // wait (the end of input, a read error, Ctrl+C and the signals that end a program, the suspend
 // key). One call, next_line, says how a wait ended; the drill never sees a signal, an errno used
-// as a marker or a platform's timeout. Interrupts owns what catches the interruptions. This header
-// is the same on every platform; input.cpp holds what they share, input_posix.cpp and
-// input_win32.cpp what differs.
+// as a marker or a platform's timeout. Interrupts owns what catches the interruptions, and waits
+// for them; an Input reads its bytes and splits them into lines. This header is the same on every
+// platform; input.cpp holds what they share, input_posix.cpp and input_win32.cpp what differs.
 #pragma once
 
 #include <cstddef>
@@ -17,7 +17,9 @@
 #include "platform/console.h"
 
 class Interrupts;
-
+// What an Input waits on: its file descriptor on POSIX, the event its reading thread sets on
+// Windows. Only the platform knows it.
+struct InputReady;
 // How a wait for the learner's next line ended.
 enum class WaitEnd {
   LINE,          // a line came: a whole one, or a last one without its line feed
@@ -80,9 +82,9 @@ class Input final : public LineSource {
   LineWait wait_for_enter(Console& console) override;
 
  private:
-  // Waits for more bytes of input and puts them in buffer_. Returns nothing when bytes came, or
-  // else how the wait for the line ends: the end of input, an interruption, going on after the
-  // suspend key or a failed read. Each platform has its own.
+  // Waits for more bytes of input, through interrupts_, and puts them in buffer_. Returns nothing
+  // when bytes came, or else how the wait for the line ends: the end of input, an interruption,
+  // going on after the suspend key or a failed read. Each platform has its own.
   std::optional<LineWait> fill(Console& console);
   // Adds the byte `c` to the line being read.
   void keep(char c);
@@ -112,16 +114,24 @@ class Input final : public LineSource {
 // is no console, and always on POSIX.
 void wait_for_enter_at_console();
 
+// What a wait for input ended with, but for the input itself.
+enum class Interruption {
+  NONE,         // the input is ready to be read, or at its end
+  ENDING,       // Ctrl+C or a signal that ends a program came: the drill is to end at once
+  RESUMED,      // the suspend key stopped the program during the wait, and it goes on
+  CANNOT_WAIT,  // the wait itself failed
+};
+
 // The interruptions that a drill answers: Ctrl+C, Ctrl+Break and, on POSIX, the signals that end
 // a program (SIGINT, SIGQUIT, SIGHUP, SIGTERM) and the suspend key (SIGTSTP). While an Interrupts
-// lives, they are caught for an Input to tell, rather than taking their default action, and an
-// Input's waits are open to them whatever signal mask the program was started with; a signal that
-// was ignored when it was made stays ignored. The suspend key still stops the program, after the
+// lives, they are caught and noted, rather than taking their default action, and its waits for
+// input are open to them whatever signal mask the program was started with; a signal that was
+// ignored when it was made stays ignored. The suspend key still stops the program, after the
 // console's colours are given back when it comes during a wait, and the time stopped is counted.
 // SIGXFSZ is ignored, so that a write beyond the limit of a file's size fails like any other.
 // When it goes, it gives back the handlers and the signal mask that it found.
 //
-// The handlers can reach nothing but the notes of this file, so one Interrupts at a time owns
+// The handlers can reach nothing but the notes of their file, so one Interrupts at a time owns
 // them: main makes it, before the first wait.
 class Interrupts {
  public:
@@ -134,6 +144,12 @@ class Interrupts {
   // caught, and what was already set up is given back.
   int error() const { return error_; }
 
+  // Waits until `ready` has input to read, or an interruption comes, and tells which; the note of
+  // an interruption is taken with it, so that each is told once. When the suspend key comes
+  // during the wait, it gives `console` its own colours back, stops the program, and tells
+  // RESUMED once the program goes on.
+  Interruption wait_for_input(const InputReady& ready, Console& console);
+
   // Returns the milliseconds that the program has been stopped by the suspend key so far: a
   // monotonic clock less these stands still while the program is stopped. Always 0 on Windows.
   std::int64_t milliseconds_stopped() const;
@@ -143,7 +159,6 @@ class Interrupts {
   [[noreturn]] void end_program();
 
  private:
-  friend class Input;
   // What the platform's part keeps: the handlers and the mask it found.
   struct Platform;
   std::unique_ptr<Platform> platform_;

@@ -51,6 +51,10 @@ struct sigaction action_of(void (*handler)(int)) {
 
 }  // namespace
 
+struct InputReady {
+  int fd;
+};
+
 struct Interrupts::Platform {
   // The notes of the handlers, which can reach nothing else; the one Interrupts that lives owns
   // them.
@@ -211,6 +215,27 @@ Interrupts::Interrupts() : platform_(new Platform) {
   Platform::alive = true;
 }
 
+Interruption Interrupts::wait_for_input(const InputReady& ready, Console& console) {
+  switch (platform_->wait_for(ready.fd)) {
+    case Came::INPUT:
+      return Interruption::NONE;
+    case Came::ENDING_SIGNAL:
+      Platform::ending_untold = 0;
+      return Interruption::ENDING;
+    case Came::SUSPEND_KEY:
+      Platform::suspend_key = 0;
+      console.give_back_colours();
+      Platform::stop();
+      return Interruption::RESUMED;
+    case Came::RESUMED:
+      Platform::resumed_untold = 0;
+      return Interruption::RESUMED;
+    case Came::WAIT_FAILED:
+      break;
+  }
+  return Interruption::CANNOT_WAIT;
+}
+
 Interrupts::~Interrupts() {
   if (!Platform::alive || error_ != 0) return;
   platform_->give_back();
@@ -247,24 +272,15 @@ Input::Input(std::FILE* stream, Interrupts& interrupts)
 Input::~Input() = default;
 
 std::optional<LineWait> Input::fill(Console& console) {
-  using Notes = Interrupts::Platform;
   for (;;) {
-    switch (interrupts_.platform_->wait_for(platform_->fd)) {
-      case Came::INPUT:
+    switch (interrupts_.wait_for_input(InputReady{platform_->fd}, console)) {
+      case Interruption::NONE:
         break;
-      case Came::ENDING_SIGNAL:
-        Notes::ending_untold = 0;
+      case Interruption::ENDING:
         return LineWait{WaitEnd::INTERRUPTED};
-      case Came::SUSPEND_KEY:
-        Notes::suspend_key = 0;
-        console.set_colour(Colour::OWN);
-        console.flush();
-        Notes::stop();
+      case Interruption::RESUMED:
         return LineWait{WaitEnd::RESUMED};
-      case Came::RESUMED:
-        Notes::resumed_untold = 0;
-        return LineWait{WaitEnd::RESUMED};
-      case Came::WAIT_FAILED:
+      case Interruption::CANNOT_WAIT:
         return LineWait{WaitEnd::READ_FAILED, {}, errno};
     }
     const ssize_t count = read(platform_->fd, buffer_, sizeof buffer_);

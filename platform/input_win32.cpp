@@ -86,6 +86,10 @@ void wait_for_enter_at_console() { wait_for_enter_key(nullptr); }
 
 bool read_console_again(DWORD error) { return error == ERROR_OPERATION_ABORTED; }
 
+struct InputReady {
+  HANDLE event;
+};
+
 struct Interrupts::Platform {};
 
 Interrupts::Interrupts() : platform_(new Platform) {
@@ -110,6 +114,17 @@ Interrupts::~Interrupts() {
   SetConsoleCtrlHandler(note_control_event, FALSE);
   CloseHandle(control_c);
   control_c = nullptr;
+}
+
+Interruption Interrupts::wait_for_input(const InputReady& ready, Console&) {
+  // Ctrl+C first, when both have come.
+  const HANDLE events[] = {control_c, ready.event};
+  const bool caught = control_c != nullptr;
+  const DWORD which =
+      WaitForMultipleObjects(caught ? 2 : 1, caught ? events : events + 1, FALSE, INFINITE);
+  if (which == WAIT_FAILED) return Interruption::CANNOT_WAIT;
+  if (caught && which == WAIT_OBJECT_0) return Interruption::ENDING;
+  return Interruption::NONE;
 }
 
 std::int64_t Interrupts::milliseconds_stopped() const { return 0; }
@@ -201,7 +216,7 @@ Input::~Input() {
   WaitForSingleObject(platform.thread, INFINITE);
 }
 
-std::optional<LineWait> Input::fill(Console&) {
+std::optional<LineWait> Input::fill(Console& console) {
   Platform& platform = *platform_;
   if (platform.ended || std::exchange(platform.end_next, false)) {
     return LineWait{WaitEnd::END_OF_INPUT};
@@ -214,12 +229,16 @@ std::optional<LineWait> Input::fill(Console&) {
     platform.pending = true;
     SetEvent(platform.wanted);
   }
-  // Ctrl+C first, when both have come.
-  const HANDLE events[] = {control_c, platform.ready};
-  const bool caught = control_c != nullptr;
-  const DWORD which =
-      WaitForMultipleObjects(caught ? 2 : 1, caught ? events : events + 1, FALSE, INFINITE);
-  if (caught && which == WAIT_OBJECT_0) return LineWait{WaitEnd::INTERRUPTED};
+  switch (interrupts_.wait_for_input(InputReady{platform.ready}, console)) {
+    case Interruption::NONE:
+      break;
+    case Interruption::ENDING:
+      return LineWait{WaitEnd::INTERRUPTED};
+    case Interruption::RESUMED:
+      return LineWait{WaitEnd::RESUMED};
+    case Interruption::CANNOT_WAIT:
+      return LineWait{WaitEnd::READ_FAILED, {}, errno_of(GetLastError())};
+  }
   platform.pending = false;
 
   if (platform.error != 0) return LineWait{WaitEnd::READ_FAILED, {}, errno_of(platform.error)};

@@ -21,7 +21,11 @@
 #ifdef _WIN32
 #include <io.h>
 #else
+#include <grp.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <functional>
 
 #include "platform/console_posix.h"
 #endif
@@ -64,6 +68,42 @@ inline long long file_offset(std::FILE* stream) {
   return lseek(fileno(stream), 0, SEEK_CUR);
 #endif
 }
+
+#ifndef _WIN32
+// Returns what `what` returns when it runs as the user `user`, with the group of the same number
+// and no other: the superuser's tests of what an ordinary user may do. It runs in a process of its
+// own, which gives up the superuser's privileges for good; a failure to give them up, or a child
+// that does not end well, is told as the result.
+inline std::string as_user(uid_t user, const std::function<std::string()>& what) {
+  int pipe_ends[2];
+  if (pipe(pipe_ends) != 0) return "no pipe";
+  const pid_t child = fork();
+  if (child == 0) {
+    close(pipe_ends[0]);
+    const std::string result = setgroups(0, nullptr) == 0 && setgid(user) == 0 &&
+                                       setuid(user) == 0 && geteuid() == user
+                                   ? what()
+                                   : "privileges not given up";
+    const bool written =
+        write(pipe_ends[1], result.data(), result.size()) == static_cast<ssize_t>(result.size());
+    _exit(written ? 0 : 1);
+  }
+  close(pipe_ends[1]);
+  std::string result;
+  char block[256];
+  ssize_t count = 0;
+  while ((count = read(pipe_ends[0], block, sizeof block)) > 0) {
+    result.append(block, static_cast<std::size_t>(count));
+  }
+  close(pipe_ends[0]);
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+      WEXITSTATUS(status) != 0) {
+    return "the child did not end well: " + result;
+  }
+  return result;
+}
+#endif
 
 // Returns a stream that yields `text` and then the end of input. The caller closes it.
 inline std::FILE* input_stream(std::string_view text) {

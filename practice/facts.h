@@ -1,8 +1,9 @@
 // What the learner knows of every fact, from the journal.
 //
-// A fact is one question of the four single-digit categories, 81 each, for a and b from 1 to 9:
-// a + b, (a + b) - b, a * b and (a * b) / b. Its state follows from its tries, with the fluency
-// time T (3 seconds unless the learner sets another):
+// A fact is one question of a category tracked fact by fact (TRACKED_BY_FACT: the four
+// single-digit categories), 81 each, for a and b from 1 to 9: a + b, (a + b) - b, a * b and
+// (a * b) / b. Its state follows from its tries, with the fluency time T (3 seconds unless the
+// learner sets another):
 // - its streak is the number of days, counting back from its latest try, on which every try of it
 //   was right within T; it stops at the first day with a miss or a slower try;
 // - it is new when never asked, missed when its latest try was wrong, learning with a streak of
@@ -19,19 +20,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <string>
-#include <string_view>
 
 #include "drill/drill.h"
 #include "drill/question.h"
 #include "practice/journal.h"
 #include "practice/seconds_counts.h"
 
-// The categories whose questions are facts, in the menu's order.
-inline constexpr Category FACT_CATEGORIES[] = {ADD_1_10, SUB_1_10, MULTIPLY, DIVIDE};
-
-// The facts of a category: a and b each from 1 to 9.
-constexpr int FACT_SIDE = 9;
+// The facts of a category: a and b each from 1 to FACT_SIDE.
 constexpr std::size_t FACTS_PER_CATEGORY = FACT_SIDE * FACT_SIDE;
 
 // The fluency time unless the learner sets another, and the times the learner may set.
@@ -39,14 +34,15 @@ constexpr int FLUENT_SECONDS = 3;
 constexpr int FLUENT_SECONDS_LEAST = 1;
 constexpr int FLUENT_SECONDS_MOST = 60;
 
-// One fact: a question of a single-digit category, as its operands a and b.
+// One fact: a question of a category tracked fact by fact, as its operands a and b.
 struct Fact {
   Category category;
   int a;  // the first number of a sum or a product, the answer of a difference or a quotient
   int b;  // the second number shown
 };
 
-// Returns the fact that `question` asks, when it is one: a question of a single-digit category.
+// Returns the fact that `question` asks, when it is one: a question that the drill asks in a
+// category tracked fact by fact.
 std::optional<Fact> fact_of(const Question& question);
 
 // Returns the question that asks `fact`.
@@ -55,16 +51,16 @@ Question question_of(const Fact& fact);
 // The state of a fact.
 enum class FactState { NEW, MISSED, LEARNING, FLUENT };
 
-// Returns the state's name, as the CSV of facts writes it: "new", "missed", "learning", "fluent".
-std::string_view state_name(FactState state);
+// How many states there are.
+constexpr std::size_t FACT_STATES = 4;
 
 // What the journal tells of one fact.
 struct FactRecord {
   std::int64_t tries = 0;
-  std::int64_t right = 0;
+  std::int64_t correct = 0;             // its tries that were right
   SecondsCounts seconds;                // the whole seconds of its tries
   std::chrono::sys_days latest_day{};   // the date of its latest try
-  bool latest_right = false;            // its latest try was right
+  bool latest_correct = false;          // its latest try was right
   bool latest_day_good = false;         // every try on the latest day was right within T
   int good_days_before = 0;             // days before that one, back to one that was not
 
@@ -98,20 +94,14 @@ class FactBook {
   // Returns what is known of `fact`, which must be one.
   const FactRecord& record(const Fact& fact) const;
 
+  // Returns how many facts of `category`, one tracked fact by fact, are in each state, by
+  // FactState: they add up to FACTS_PER_CATEGORY.
+  std::array<std::size_t, FACT_STATES> state_counts(Category category) const;
+
  private:
   // Returns the place of `fact`'s record.
   static std::size_t index_of(const Fact& fact);
 
   std::int64_t fluent_milliseconds_;
-  std::array<FactRecord, std::size(FACT_CATEGORIES) * FACTS_PER_CATEGORY> records_{};
+  std::array<FactRecord, TRACKED_BY_FACT.size() * FACTS_PER_CATEGORY> records_{};
 };
-
-// The header of the CSV of facts, with its line end.
-inline constexpr std::string_view FACTS_CSV_HEADER =
-    "category,question,answer,tries,right,median_seconds,last_date,streak,state,due\r\n";
-
-// Returns a CSV (RFC 4180) record for each fact that has any try, under FACTS_CSV_HEADER: facts
-// by category code, then a, then b; each record ends in CR LF. The median is of whole seconds,
-// as half_seconds_text writes it; last_date is the date of its latest try; state is its state's
-// name, and due is 1 when it is due on `today`, else 0. No field needs quotes.
-std::string facts_csv(const FactBook& book, std::chrono::sys_days today);

@@ -12,11 +12,6 @@ namespace {
 
 using std::chrono::sys_days;
 
-constexpr Question SEVEN_TIMES_EIGHT = {MULTIPLY, 7, 8, 56};
-
-// Returns the day of `date`, "2026-12-15".
-sys_days day_of(const std::string& date) { return sys_days(time_of(date + "T09:00:00+03:00").date); }
-
 TEST(FactOf, TellsTheFactOfEachSingleDigitQuestionAndNoOther) {
   struct Case {
     Question question;
@@ -124,7 +119,7 @@ TEST(FactBook, ReadsWholeAndDecimalSecondsAndTheFluencyTimeItIsGiven) {
                               "2026-12-11T09:00:00+03:00\t16\t9 * 9\t81\t81\t1\t3.001\n";
   for (const int seconds : {3, 6}) {
     FactBook book(seconds * 1000);
-    for (const JournalEntry& entry : read_journal(journal).entries) book.add(entry);
+    for (const JournalEntry& entry : read_journal_text(journal).entries) book.add(entry);
     EXPECT_EQ(book.record({MULTIPLY, 7, 8}).streak(), seconds == 6 ? 2 : 0) << seconds;
     EXPECT_EQ(book.record({MULTIPLY, 9, 9}).streak(), seconds == 6 ? 2 : 0) << seconds;
     EXPECT_EQ(book.record({MULTIPLY, 7, 8}).seconds.median_half_seconds(), 9) << "4 and 5 s";
@@ -132,7 +127,7 @@ TEST(FactBook, ReadsWholeAndDecimalSecondsAndTheFluencyTimeItIsGiven) {
   // Questions that are no facts leave every record as it was.
   FactBook book(3000);
   book.add(entry_at("2026-12-10T09:00:00+03:00", {ADD_10_100, 35, 47, 82}, false, 1000));
-  for (const Category category : FACT_CATEGORIES) {
+  for (const Category category : TRACKED_BY_FACT) {
     for (int a = 1; a <= FACT_SIDE; ++a) {
       for (int b = 1; b <= FACT_SIDE; ++b) {
         EXPECT_EQ(book.record({category, a, b}).state(), FactState::NEW);

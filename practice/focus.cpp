@@ -7,109 +7,116 @@
 
 namespace {
 
+// The weights, in tenths, so that the rarest is a whole number: of a fact by its state, and of
+// each question missed lately against the plain drill's draw.
+constexpr int MISSED_WEIGHT = 80;
+constexpr int LEARNING_WEIGHT = 80;
+constexpr int NEW_WEIGHT = 40;
+constexpr int FLUENT_DUE_WEIGHT = 30;
+constexpr int FLUENT_WEIGHT = 1;
+constexpr int MISSED_QUESTION_WEIGHT = 80;
+constexpr int PLAIN_DRAW_WEIGHT = 240;
+
+// Returns the weight of a fact of `record` on `today`, in tenths.
+int weight_of(const FactRecord& record, std::chrono::sys_days today) {
+  switch (record.state()) {
+    case FactState::NEW:
+      return NEW_WEIGHT;
+    case FactState::MISSED:
+      return MISSED_WEIGHT;
+    case FactState::LEARNING:
+      return LEARNING_WEIGHT;
+    case FactState::FLUENT:
+      return record.due(today) ? FLUENT_DUE_WEIGHT : FLUENT_WEIGHT;
+  }
+  return NEW_WEIGHT;
+}
+
 // Returns true when `a` and `b` show the same question.
 bool same_question(const Question& a, const Question& b) {
   return a.category == b.category && a.first == b.first && a.second == b.second;
 }
 
-// Returns true when `category` is one whose questions are facts.
-bool has_facts(Category category) {
-  return std::find(std::begin(FACT_CATEGORIES), std::end(FACT_CATEGORIES), category) !=
-         std::end(FACT_CATEGORIES);
-}
-
-}  // namespace
-
-int weight_of(const FactRecord& record, std::chrono::sys_days today, const FactWeights& weights) {
-  switch (record.state()) {
-    case FactState::NEW:
-      return weights.new_fact;
-    case FactState::MISSED:
-      return weights.missed;
-    case FactState::LEARNING:
-      return weights.learning;
-    case FactState::FLUENT:
-      return record.due(today) ? weights.fluent_due : weights.fluent;
-  }
-  return weights.new_fact;
-}
-
-namespace {
-
-// The categories whose questions are not tracked one by one, as facts are.
-constexpr Category TWO_DIGIT_CATEGORIES[] = {ADD_10_100, SUB_10_100};
-
 // A date that no miss has: the question's latest try, if any, was right.
 constexpr std::int32_t NO_MISS = INT32_MIN;
 
 // Returns how many questions `category` has: one for each pair of operands.
-std::size_t questions_of(const CategoryFacts& category) {
+std::size_t questions_of(const CategoryRow& category) {
   return static_cast<std::size_t>(category.operands.modulus) *
          static_cast<std::size_t>(category.operands.modulus);
 }
 
-// Returns where in a table of all the two-digit questions the questions of `category` begin.
+// Returns where the questions of `category`, tracked by its misses, begin in a table of all the
+// questions of the categories tracked by their misses.
 std::size_t start_of(Category category) {
   std::size_t start = 0;
-  for (const Category before : TWO_DIGIT_CATEGORIES) {
+  for (const Category before : TRACKED_BY_MISSES) {
     if (before == category) break;
-    start += questions_of(facts_of(before));
+    start += questions_of(*category_of(before));
   }
   return start;
 }
 
-// Returns the question of the two-digit `category` at `place` among its own.
-Question question_at(Category category, std::size_t place) {
-  const CategoryFacts& facts = facts_of(category);
-  const auto modulus = static_cast<std::size_t>(facts.operands.modulus);
-  return question_with(facts, static_cast<std::int32_t>(place / modulus) + facts.operands.lowest,
-                       static_cast<std::int32_t>(place % modulus) + facts.operands.lowest);
+// Returns the question of `category` at `place` among its own: place a * modulus + b, counting
+// each operand from its lowest.
+Question question_at(const CategoryRow& category, std::size_t place) {
+  const auto modulus = static_cast<std::size_t>(category.operands.modulus);
+  return question_with(category,
+                       static_cast<std::int32_t>(place / modulus) + category.operands.lowest,
+                       static_cast<std::int32_t>(place % modulus) + category.operands.lowest);
 }
 
-// Returns the place of `question`, of a two-digit category and one the drill asks, in a table of
-// all the two-digit questions.
+// Returns the place of `question`, one the drill asks in a category tracked by its misses, in a
+// table of all the questions of those categories.
 std::size_t place_of_question(const Question& question) {
-  const CategoryFacts& facts = facts_of(question.category);
-  // The operands as drawn: a sum's two numbers, or a difference's answer and second number.
-  const std::int32_t a = facts.form == Form::ADDITION ? question.first : question.answer;
-  const auto modulus = static_cast<std::size_t>(facts.operands.modulus);
+  const CategoryRow category = *category_of(question.category);
+  const auto [a, b] = operands_of(question);
+  const auto modulus = static_cast<std::size_t>(category.operands.modulus);
   return start_of(question.category) +
-         static_cast<std::size_t>(a - facts.operands.lowest) * modulus +
-         static_cast<std::size_t>(question.second - facts.operands.lowest);
+         static_cast<std::size_t>(a - category.operands.lowest) * modulus +
+         static_cast<std::size_t>(b - category.operands.lowest);
 }
 
 }  // namespace
 
-TwoDigitMisses::TwoDigitMisses() {
+LatestMisses::LatestMisses() {
   std::size_t questions = 0;
-  for (const Category category : TWO_DIGIT_CATEGORIES) questions += questions_of(facts_of(category));
+  for (const Category category : TRACKED_BY_MISSES)
+    questions += questions_of(*category_of(category));
   latest_miss_.assign(questions, NO_MISS);
 }
 
-void TwoDigitMisses::add(std::chrono::sys_days day, const JudgedAnswer& answer) {
+void LatestMisses::add(std::chrono::sys_days day, const JudgedAnswer& answer) {
   const Question& question = answer.question;
-  if (has_facts(question.category) || !can_be_asked(question)) return;
+  if (!place_in(TRACKED_BY_MISSES, question.category) || !can_be_asked(question)) return;
   latest_miss_[place_of_question(question)] =
-      answer.right ? NO_MISS : static_cast<std::int32_t>(day.time_since_epoch().count());
+      answer.correct ? NO_MISS : static_cast<std::int32_t>(day.time_since_epoch().count());
 }
 
-std::vector<Question> TwoDigitMisses::recent(Category category,
-                                             std::chrono::sys_days today) const {
+std::vector<Question> LatestMisses::recent(Category category, std::chrono::sys_days today) const {
   std::vector<Question> recent;
-  if (has_facts(category)) return recent;
+  if (!place_in(TRACKED_BY_MISSES, category)) return recent;
+  const CategoryRow row = *category_of(category);
   const std::size_t start = start_of(category);
   const std::int64_t first_day = today.time_since_epoch().count() - MISSES_KEPT_DAYS;
-  for (std::size_t place = 0; place < questions_of(facts_of(category)); ++place) {
+  for (std::size_t place = 0; place < questions_of(row); ++place) {
     const std::int32_t day = latest_miss_[start + place];
-    if (day != NO_MISS && day >= first_day) recent.push_back(question_at(category, place));
+    if (day != NO_MISS && day >= first_day) recent.push_back(question_at(row, place));
   }
   return recent;
 }
 
-Question FocusedQuestions::next_question(int mask) {
-  const CategoryFacts& category = choose_category(mask, random_);
-  const Question question =
-      has_facts(category.code) ? draw_fact(category.code) : draw_two_digit(category);
+std::optional<Question> FocusedQuestions::next_question(int mask) {
+  const CategoryRow& category = choose_category(mask, random_);
+  Question question{};
+  switch (category.tracking) {
+    case Tracking::BY_FACT:
+      question = draw_fact(category.code);
+      break;
+    case Tracking::BY_MISSES:
+      question = draw_by_misses(category);
+      break;
+  }
   latest_.push_back(question);
   if (latest_.size() > FOCUS_GAP) latest_.pop_front();
   return question;
@@ -131,26 +138,24 @@ Question FocusedQuestions::draw_fact(Category category) {
   for (std::size_t i = 0; i < FACTS_PER_CATEGORY; ++i) {
     const Fact fact{category, static_cast<int>(i) / FACT_SIDE + 1,
                     static_cast<int>(i) % FACT_SIDE + 1};
-    weights[i] =
-        asked_lately(question_of(fact)) ? 0 : weight_of(facts_.record(fact), today_);
+    weights[i] = asked_lately(question_of(fact)) ? 0 : weight_of(facts_.record(fact), today_);
     total += weights[i];
   }
   // Twenty questions lately cannot be all the 81 of a category.
   std::int64_t drawn = draw_below(total);
   std::size_t i = 0;
   while (drawn >= weights[i]) drawn -= weights[i++];
-  return question_of({category, static_cast<int>(i) / FACT_SIDE + 1,
-                      static_cast<int>(i) % FACT_SIDE + 1});
+  return question_of(
+      {category, static_cast<int>(i) / FACT_SIDE + 1, static_cast<int>(i) % FACT_SIDE + 1});
 }
 
-Question FocusedQuestions::draw_two_digit(const CategoryFacts& category) {
+Question FocusedQuestions::draw_by_misses(const CategoryRow& category) {
   std::vector<Question> missed = misses_.recent(category.code, today_);
   std::erase_if(missed, [this](const Question& question) { return asked_lately(question); });
-  const std::int64_t total =
-      static_cast<std::int64_t>(missed.size()) * TWO_DIGIT_MISS_WEIGHT + TWO_DIGIT_PLAIN_WEIGHT;
-  const std::int64_t drawn = draw_below(total);
-  if (drawn < static_cast<std::int64_t>(missed.size()) * TWO_DIGIT_MISS_WEIGHT) {
-    return missed[static_cast<std::size_t>(drawn / TWO_DIGIT_MISS_WEIGHT)];
+  const auto missed_weight = static_cast<std::int64_t>(missed.size()) * MISSED_QUESTION_WEIGHT;
+  const std::int64_t drawn = draw_below(missed_weight + PLAIN_DRAW_WEIGHT);
+  if (drawn < missed_weight) {
+    return missed[static_cast<std::size_t>(drawn / MISSED_QUESTION_WEIGHT)];
   }
   // As the plain drill draws, but for a question asked lately: of thousands, that is rare.
   Question question = ask_in(category, random_);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <string>
@@ -50,24 +51,13 @@ void make(FactBook& book, const Fact& fact, Made made) {
   }
 }
 
-TEST(WeightOf, GivesEachStateItsWeight) {
-  const Made states[] = {Made::NEW, Made::MISSED, Made::LEARNING, Made::FLUENT_DUE, Made::FLUENT};
-  const int weights[] = {40, 80, 80, 30, 1};
-  FactBook book(3000);
-  for (int i = 0; i < 5; ++i) {
-    const Fact fact{MULTIPLY, i + 1, 1};
-    make(book, fact, states[i]);
-    EXPECT_EQ(weight_of(book.record(fact), TODAY), weights[i]) << i;
-  }
-}
-
 // Asks `count` questions of `mask` from a focused drill on `book`, with no answers; returns them.
-std::vector<Question> ask(FactBook& book, TwoDigitMisses& misses, int mask, int count) {
+std::vector<Question> ask(FactBook& book, LatestMisses& misses, int mask, int count) {
   Random random;
   random.seed(7);
   FocusedQuestions focused(random, book, misses, TODAY);
   std::vector<Question> asked;
-  for (int i = 0; i < count; ++i) asked.push_back(focused.next_question(mask));
+  for (int i = 0; i < count; ++i) asked.push_back(focused.next_question(mask).value());
   return asked;
 }
 
@@ -82,7 +72,7 @@ TEST(FocusedQuestions, DrawFactsByTheirStateAndNeverOneAskedLately) {
       made[question_text(question_of({MULTIPLY, a, b}))] = state;
     }
   }
-  TwoDigitMisses misses;
+  LatestMisses misses;
   const std::vector<Question> asked = ask(book, misses, MULTIPLY, 30000);
   std::map<Made, int> by_state;
   std::map<std::string, std::size_t> last_place;
@@ -104,9 +94,47 @@ TEST(FocusedQuestions, DrawFactsByTheirStateAndNeverOneAskedLately) {
   EXPECT_LT(fluent, 0.03);
 }
 
+TEST(FocusedQuestions, DrawEachFactMoreOftenTheLessItIsKnown) {
+  // Two rows of the table in each state, and a last row of fluent facts not yet due.
+  const Made rows[] = {Made::MISSED,     Made::MISSED,     Made::LEARNING, Made::LEARNING,
+                       Made::NEW,        Made::NEW,        Made::FLUENT_DUE, Made::FLUENT_DUE,
+                       Made::FLUENT};
+  FactBook book(3000);
+  std::map<std::string, Made> made;
+  for (int a = 1; a <= FACT_SIDE; ++a) {
+    for (int b = 1; b <= FACT_SIDE; ++b) {
+      make(book, {MULTIPLY, a, b}, rows[a - 1]);
+      made[question_text(question_of({MULTIPLY, a, b}))] = rows[a - 1];
+    }
+  }
+  constexpr int COUNT = 60000;
+  LatestMisses misses;
+  std::map<Made, double> per_fact;  // how often one fact of each state is drawn, of every draw
+  for (const Question& question : ask(book, misses, MULTIPLY, COUNT)) {
+    per_fact[made.at(question_text(question))] += 1.0 / COUNT;
+  }
+  for (auto& [state, share] : per_fact) share /= state == Made::FLUENT ? 9 : 18;
+  // A missed fact and one being learnt alike, then a new one, one due again, and one not due
+  // yet far behind, but still drawn. The facts drawn most are the most often held back by the
+  // gap, which narrows the weights' ratios of 8 : 4 : 3 : 0.1.
+  const double missed = per_fact[Made::MISSED];
+  const double learning = per_fact[Made::LEARNING];
+  const double fresh = per_fact[Made::NEW];
+  const double due = per_fact[Made::FLUENT_DUE];
+  const double fluent = per_fact[Made::FLUENT];
+  EXPECT_NEAR(missed / learning, 1.0, 0.1);
+  EXPECT_GT(missed / fresh, 1.4) << missed << " " << fresh;
+  EXPECT_LT(missed / fresh, 2.2) << missed << " " << fresh;
+  EXPECT_GT(fresh / due, 1.1) << fresh << " " << due;
+  EXPECT_LT(fresh / due, 1.6) << fresh << " " << due;
+  EXPECT_GT(fluent, 0.0) << "a fluent fact not yet due still comes up";
+  EXPECT_GT(due / fluent, 15.0) << due << " " << fluent;
+  EXPECT_LT(due / fluent, 40.0) << due << " " << fluent;
+}
+
 TEST(FocusedQuestions, KeepThePlainDrillsShareOfEachCategory) {
   FactBook book(3000);
-  TwoDigitMisses misses;
+  LatestMisses misses;
   const std::vector<Question> asked = ask(book, misses, ALL_CATEGORIES, 40000);
   std::map<int, int> by_category;
   for (const Question& question : asked) ++by_category[question.category];
@@ -120,22 +148,43 @@ TEST(FocusedQuestions, KeepThePlainDrillsShareOfEachCategory) {
   }
 }
 
-TEST(FocusedQuestions, BringBackATwoDigitQuestionMissedWithinThirtyDays) {
-  // 35 + 47 missed yesterday, 12 + 13 missed 31 days ago, 20 + 20 missed and then answered right.
-  TwoDigitMisses misses;
+TEST(LatestMisses, KeepAQuestionMissedAtItsLatestTryForThirtyDays) {
+  // A question of each two-digit category missed 0, 1, 29, 30 and 31 days ago, and one missed and
+  // then answered right; a question of a category tracked fact by fact is none of theirs.
+  LatestMisses misses;
   const auto tried = [&](const Question& question, int days_ago, bool right) {
     misses.add(entry_at(time_on(TODAY - days(days_ago)), question, right, 1000));
   };
-  const Question yesterday{ADD_10_100, 35, 47, 82};
-  const Question long_ago{ADD_10_100, 12, 13, 25};
-  const Question answered{ADD_10_100, 20, 20, 40};
-  tried(yesterday, 1, false);
-  tried(long_ago, 31, false);
-  tried(answered, 2, false);
-  tried(answered, 1, true);
-  EXPECT_EQ(misses.recent(ADD_10_100, TODAY).size(), 1u);
-  EXPECT_TRUE(misses.recent(SUB_10_100, TODAY).empty());
+  for (const int days_ago : {0, 1, 29, 30, 31}) {
+    tried({ADD_10_100, 10 + days_ago, 10, 20 + days_ago}, days_ago, false);
+    tried({SUB_10_100, 99 + days_ago, 99, days_ago}, days_ago, false);
+  }
+  tried({ADD_10_100, 50, 50, 100}, 2, false);
+  tried({ADD_10_100, 50, 50, 100}, 1, true);
+  tried({MULTIPLY, 7, 8, 56}, 1, false);
+  const auto texts = [](const std::vector<Question>& questions) {
+    std::vector<std::string> shown;
+    for (const Question& question : questions) shown.push_back(question_text(question));
+    std::sort(shown.begin(), shown.end());
+    return shown;
+  };
+  EXPECT_EQ(texts(misses.recent(ADD_10_100, TODAY)),
+            (std::vector<std::string>{"10 + 10", "11 + 10", "39 + 10", "40 + 10"}));
+  EXPECT_EQ(texts(misses.recent(SUB_10_100, TODAY)),
+            (std::vector<std::string>{"100 - 99", "128 - 99", "129 - 99"}));
+  EXPECT_TRUE(misses.recent(MULTIPLY, TODAY).empty());
+}
 
+TEST(FocusedQuestions, BringBackATwoDigitQuestionMissedLately) {
+  // 35 + 47 missed yesterday, 12 + 13 missed 31 days ago, 20 + 20 missed and then answered right.
+  LatestMisses misses;
+  const auto tried = [&](const Question& question, int days_ago, bool right) {
+    misses.add(entry_at(time_on(TODAY - days(days_ago)), question, right, 1000));
+  };
+  tried({ADD_10_100, 35, 47, 82}, 1, false);
+  tried({ADD_10_100, 12, 13, 25}, 31, false);
+  tried({ADD_10_100, 20, 20, 40}, 2, false);
+  tried({ADD_10_100, 20, 20, 40}, 1, true);
   FactBook book(3000);
   std::map<std::string, int> asked;
   for (const Question& question : ask(book, misses, ADD_10_100, 2100)) {
@@ -154,16 +203,16 @@ TEST(FocusedQuestions, BringBackAMissOfTheSessionByItsWeight) {
   for (int a = 1; a <= FACT_SIDE; ++a) {
     for (int b = 1; b <= FACT_SIDE; ++b) make(book, {MULTIPLY, a, b}, Made::FLUENT);
   }
-  TwoDigitMisses misses;
+  LatestMisses misses;
   Random random;
   random.seed(3);
   FocusedQuestions focused(random, book, misses, TODAY);
-  const Question first = focused.next_question(MULTIPLY);
+  const Question first = focused.next_question(MULTIPLY).value();
   focused.judged({first, first.answer + 1, false, 1, 1500});
   EXPECT_EQ(book.record(*fact_of(first)).state(), FactState::MISSED);
   int back = 0;
   for (int i = 0; i < 200; ++i) {
-    if (question_text(focused.next_question(MULTIPLY)) == question_text(first)) ++back;
+    if (question_text(focused.next_question(MULTIPLY).value()) == question_text(first)) ++back;
   }
   EXPECT_GE(back, 3) << "a miss of the session came back too rarely";
 }

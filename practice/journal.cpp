@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include "words/messages.h"
+
 namespace {
 
 // The shape of a journal's time: 'd' a decimal digit, 's' the offset's sign, the rest as is.
@@ -42,7 +44,7 @@ std::optional<JournalTime> parse_time(std::string_view text) {
     if (!fits) return std::nullopt;
   }
   // Every digit is in place, so that their numbers need no more checks. Every line of a journal
-  // has seven of them: read with from_chars, they took a third of the time of --progress.
+  // has eight of them: read with from_chars, they took a third of the time of --progress.
   const std::chrono::year_month_day date{
       std::chrono::year(digits_at(text, 0, 4)),
       std::chrono::month(static_cast<unsigned>(digits_at(text, 5, 2))),
@@ -115,14 +117,6 @@ class LineReader {
   std::string_view rest_;
 };
 
-// Returns the category of the code `code`, if it is one of them.
-std::optional<Category> category_of(std::int32_t code) {
-  for (const CategoryFacts& category : CATEGORIES) {
-    if (category.code == code) return category.code;
-  }
-  return std::nullopt;
-}
-
 // Returns `milliseconds` as seconds with three decimals: "2.417", "0.050", "-1.500".
 std::string seconds_text(std::int64_t milliseconds) {
   const std::uint64_t size = milliseconds < 0 ? 0 - static_cast<std::uint64_t>(milliseconds)
@@ -148,26 +142,27 @@ JournalTime journal_time(const LocalTime& local) {
           static_cast<int>(std::clamp<long>(minutes, -LARGEST_OFFSET, LARGEST_OFFSET))};
 }
 
-std::string date_text(std::chrono::year_month_day date) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(date.year()),
-                static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
-  return text;
+JournalPlace journal_place(const std::string& named, const StateFolder& state) {
+  if (!named.empty()) return {named, ""};
+  if (state.path.empty()) return {};
+  return {path_in(path_in(state.path, "schet"), "journal.tsv"), state.base};
 }
 
 std::string time_text(const JournalTime& time) {
   const int offset = std::abs(time.offset_minutes);
   char text[64];
-  std::snprintf(text, sizeof text, "T%02d:%02d:%02d%c%02d:%02d", time.hour, time.minute,
-                time.second, time.offset_minutes < 0 ? '-' : '+', offset / 60, offset % 60);
-  return date_text(time.date) + text;
+  std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02d%c%02d:%02d",
+                static_cast<int>(time.date.year()), static_cast<unsigned>(time.date.month()),
+                static_cast<unsigned>(time.date.day()), time.hour, time.minute, time.second,
+                time.offset_minutes < 0 ? '-' : '+', offset / 60, offset % 60);
+  return text;
 }
 
 std::string journal_line(const JournalEntry& entry) {
   const JudgedAnswer& answer = entry.answer;
   return time_text(entry.time) + '\t' + std::to_string(static_cast<int>(answer.question.category)) +
          '\t' + question_text(answer.question) + '\t' + std::to_string(answer.question.answer) +
-         '\t' + std::to_string(answer.given) + '\t' + (answer.right ? '1' : '0') + '\t' +
+         '\t' + std::to_string(answer.given) + '\t' + (answer.correct ? '1' : '0') + '\t' +
          seconds_text(answer.milliseconds) + '\n';
 }
 
@@ -180,24 +175,24 @@ std::optional<JournalEntry> parse_journal_line(std::string_view line) {
     return std::nullopt;
   }
   const std::optional<JournalTime> when = parse_time(time);
-  const std::optional<Category> category = category_of(code);
+  const std::optional<CategoryRow> category = category_of(code);
   if (!when || !category) return std::nullopt;
   // The question as the drill shows it, "7 * 8", with its category's sign.
-  Question question{*category, 0, 0, 0};
+  Question question{category->code, 0, 0, 0};
   std::int32_t given = 0;
   std::int64_t milliseconds = 0;
   if (!fields.natural(question.first) || !fields.take(' ') ||
-      !fields.take(sign_of(facts_of(*category).form)) || !fields.take(' ') ||
+      !fields.take(sign_of(category->form)) || !fields.take(' ') ||
       !fields.natural(question.second) || !fields.take('\t') || !fields.number(question.answer) ||
       !fields.take('\t') || !fields.number(given) || !fields.take('\t')) {
     return std::nullopt;
   }
-  const bool right = fields.take('1');
-  if ((!right && !fields.take('0')) || !fields.take('\t') || !fields.seconds(milliseconds) ||
+  const bool correct = fields.take('1');
+  if ((!correct && !fields.take('0')) || !fields.take('\t') || !fields.seconds(milliseconds) ||
       !fields.at_end() || !can_be_asked(question)) {
     return std::nullopt;
   }
-  return JournalEntry{*when, {question, given, right,
+  return JournalEntry{*when, {question, given, correct,
                               static_cast<std::int32_t>(milliseconds / 1000), milliseconds}};
 }
 
@@ -245,15 +240,34 @@ void JournalReader::read_line(std::string_view line) {
   }
 }
 
-JournalWriter::JournalWriter(const std::string& path, const std::string& folders_below)
-    : file_(path, folders_below), line_open_(!file_.ended_in_line_feed()) {
-  if (file_.problem().empty() && file_.was_empty()) {
+JournalReading read_journal_entries(File& file,
+                                    const std::function<void(const JournalEntry&)>& take) {
+  JournalReader reader(take);
+  char block[65536];
+  while (const std::size_t count = file.read(block)) reader.read({block, count});
+  reader.finish();
+  return {file.error(), reader.skipped()};
+}
+
+KeptJournal::KeptJournal(File& file, std::string path, std::FILE* errors)
+    : file_(file),
+      path_(std::move(path)),
+      errors_(errors),
+      line_open_(!file.ended_in_line_feed()) {
+  if (!file_.error() && file_.was_empty()) {
     const std::size_t added = file_.add(JOURNAL_HEADER);
     line_open_ = added > 0 && added < JOURNAL_HEADER.size();
   }
 }
 
-bool JournalWriter::keep(const JournalEntry& entry) {
+void KeptJournal::judged(const JudgedAnswer& answer) {
+  if (!keep({journal_time(local_time_now()), answer}) && !failed_) {
+    failed_ = true;
+    say(errors_, {Trouble::JOURNAL_FAILED, path_, file_.error()});
+  }
+}
+
+bool KeptJournal::keep(const JournalEntry& entry) {
   std::string line = line_open_ ? "\n" : "";
   line += journal_line(entry);
   const std::size_t added = file_.add(line);

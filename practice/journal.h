@@ -14,12 +14,17 @@
 // not have, such as 2026-02-30, is not.
 //
 // A journal is read as a stream, a block at a time, in memory that does not grow with it: a line
-// longer than any entry is passed over, and counted, without being kept.
+// longer than any entry is passed over, and counted, without being kept. What it holds is counted
+// by whatever reads it (the progress, the facts, the focused draw), entry by entry.
+//
+// Practice names the journal's file: "schet/journal.tsv" in the folder where the user's programs
+// keep their state, unless the learner names another.
 #pragma once
 
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <optional>
 #include <string>
@@ -28,7 +33,21 @@
 #include "drill/drill.h"
 #include "drill/question.h"
 #include "platform/clock.h"
+#include "platform/error.h"
 #include "platform/files.h"
+
+// Where a journal is kept.
+struct JournalPlace {
+  // The journal's file; "" when it is kept by default and the environment names no state folder.
+  std::string path;
+  // The folder below which the folders on the way to it may be made: the state folder's base
+  // when it is kept by default, else "" for none.
+  std::string base;
+};
+
+// Returns where the journal `named` is kept, or, when that is empty, where the journal is kept by
+// default: "schet/journal.tsv" in the state folder `state`.
+JournalPlace journal_place(const std::string& named, const StateFolder& state);
 
 // The journal's first line, which names the fields of every other line.
 inline constexpr std::string_view JOURNAL_HEADER =
@@ -60,9 +79,6 @@ JournalTime journal_time(const LocalTime& local);
 // Returns `time` as ISO 8601 text: "2026-12-15T09:12:03+03:00", "2026-07-01T08:00:00-02:30"; a
 // zero offset is "+00:00".
 std::string time_text(const JournalTime& time);
-
-// Returns `date` as "2026-12-15".
-std::string date_text(std::chrono::year_month_day date);
 
 // Returns the journal line of `entry`, with its line feed. The seconds have three decimals.
 std::string journal_line(const JournalEntry& entry);
@@ -97,30 +113,56 @@ class JournalReader {
   void read_line(std::string_view line);
 
   std::function<void(const JournalEntry&)> take_;
-  std::string partial_;       // the start of a line that the block ended in
-  bool overlong_ = false;     // the line being read is longer than LONGEST_LINE
-  bool first_line_ = true;    // no line has been read yet, which may start with a byte order mark
+  std::string partial_;     // the start of a line that the block ended in
+  bool overlong_ = false;   // the line being read is longer than LONGEST_LINE
+  bool first_line_ = true;  // no line has been read yet, which may start with a byte order mark
   std::size_t skipped_ = 0;
 };
 
-// The journal as a drill keeps it: every judged answer added as a line, as it is judged, each
-// with one write, so that a drill that is killed loses at most the answer being written, and
-// drills keeping the same journal at once lose nothing. A new or empty journal gets its header
-// first; after a line that a power cut or a short write tore, the next line starts on a line of
-// its own.
-class JournalWriter {
- public:
-  // Opens the journal at `path` for adding to, as AppendFile does, with the folders it lacks made
-  // below `folders_below` when that is not empty. problem() tells whether that failed.
-  explicit JournalWriter(const std::string& path, const std::string& folders_below = "");
+// What reading a journal came to.
+struct JournalReading {
+  Error error;              // why the journal could not be read to its end, if it could not
+  std::size_t skipped = 0;  // the lines that could not be read, as JournalReader counts them
+};
 
-  // Returns "", or why the journal could not be opened or the last line could not be added.
-  const std::string& problem() const { return file_.problem(); }
+// Reads `file` from where it stands to its end, a block at a time, and gives each of its entries
+// to `take`, in the journal's order.
+JournalReading read_journal_entries(File& file,
+                                    const std::function<void(const JournalEntry&)>& take);
+
+// Reads `file` from where it stands to its end, and counts each of its entries in every one of
+// `counts` (each of them has add(const JournalEntry&)), in the journal's order.
+template <typename... Counts>
+JournalReading read_journal(File& file, Counts&... counts) {
+  return read_journal_entries(
+      file, [&counts...](const JournalEntry& entry) { (counts.add(entry), ...); });
+}
+
+// The journal as a drill keeps it (--journal, --focus): every judged answer added as a line, as it
+// is judged, each with one write, so that a drill that is killed loses at most the answer being
+// written, and drills keeping the same journal at once lose nothing. A new or empty journal gets
+// its header first; after a line that a power cut or a short write tore, the next line starts on
+// a line of its own. A line that cannot be added is said once on standard error, and the drill
+// goes on.
+class KeptJournal final : public Practice {
+ public:
+  // Keeps the answers in `file`, opened to be read and added to, which must outlive it. A line
+  // that cannot be added is said on `errors`, which names the journal by `path`.
+  KeptJournal(File& file, std::string path, std::FILE* errors = stderr);
+
+  // Adds the line of `answer`, judged now.
+  void judged(const JudgedAnswer& answer) override;
 
   // Adds the line of `entry`. Returns false when it could not be added whole.
   bool keep(const JournalEntry& entry);
 
+  // Returns true once a line could not be added.
+  bool failed() const { return failed_; }
+
  private:
-  AppendFile file_;
+  File& file_;
+  std::string path_;
+  std::FILE* errors_;
   bool line_open_;  // the journal ends in a torn line
+  bool failed_ = false;
 };

@@ -13,6 +13,7 @@
 
 #include "platform/testing.h"
 #include "practice/testing.h"
+#include "words/messages.h"
 
 #ifndef _WIN32
 #include <sys/resource.h>
@@ -31,7 +32,7 @@ std::string fields_of(const JournalEntry& entry) {
   const Question& q = a.question;
   return time_text(entry.time) + "|" + std::to_string(static_cast<int>(q.category)) + "|" +
          std::to_string(q.first) + "|" + std::to_string(q.second) + "|" + std::to_string(q.answer) +
-         "|" + std::to_string(a.given) + "|" + (a.right ? "right" : "wrong") + "|" +
+         "|" + std::to_string(a.given) + "|" + (a.correct ? "right" : "wrong") + "|" +
          std::to_string(a.milliseconds) + "|" + std::to_string(a.seconds);
 }
 
@@ -447,7 +448,7 @@ TEST(JournalRead, ReadsEveryWholeLineAndCountsTheOnesSkipped) {
   for (const Case& c : cases) {
     // Whatever blocks the journal comes in.
     for (const std::size_t block : {0, 1, 2, 3, 7, 64, 4096}) {
-      const JournalContents contents = read_journal(c.text, block);
+      const JournalContents contents = read_journal_text(c.text, block);
       std::vector<std::int32_t> given;
       for (const JournalEntry& entry : contents.entries) given.push_back(entry.answer.given);
       EXPECT_EQ(given, c.given) << c.text.substr(0, 200) << " in blocks of " << block;
@@ -459,7 +460,7 @@ TEST(JournalRead, ReadsEveryWholeLineAndCountsTheOnesSkipped) {
 TEST(JournalRead, GivesWholeEntriesInTheJournalsOrder) {
   std::string text(JOURNAL_HEADER);
   for (const LineCase& c : LINE_CASES) text += c.line;
-  const JournalContents contents = read_journal(text);
+  const JournalContents contents = read_journal_text(text);
   ASSERT_EQ(contents.entries.size(), std::size(LINE_CASES));
   for (std::size_t i = 0; i < contents.entries.size(); ++i) {
     EXPECT_EQ(fields_of(contents.entries[i]), fields_of(entry_of(LINE_CASES[i]))) << i;
@@ -469,12 +470,71 @@ TEST(JournalRead, GivesWholeEntriesInTheJournalsOrder) {
 
 // Returns what the file at `path` holds.
 std::string contents_of(const std::string& path) {
-  FileReader file(path);
-  EXPECT_EQ(file.problem(), "") << path;
+  File file(path, Access::READ);
+  EXPECT_FALSE(file.error()) << path;
   std::string text;
   char block[4096];
   while (const std::size_t count = file.read(block)) text.append(block, count);
   return text;
+}
+
+// Adds `bytes` to the file at `path`, making it when it is missing.
+void add_to(const std::string& path, std::string_view bytes) {
+  File file(path, Access::READ_AND_ADD);
+  ASSERT_FALSE(file.error()) << path;
+  ASSERT_EQ(file.add(bytes), bytes.size()) << path;
+}
+
+TEST(JournalPlace, IsTheNamedFileOrSchetJournalInTheStateFolder) {
+  const StateFolder state{"/home/anna/.local/state", "/home/anna"};
+  const std::string separator(1, SEPARATOR);
+  struct Case {
+    std::string named;
+    StateFolder state;
+    std::string path, base;
+  };
+  const Case cases[] = {
+      {"", state,
+       "/home/anna/.local/state" + separator + "schet" + separator + "journal.tsv", "/home/anna"},
+      {"days.tsv", state, "days.tsv", ""},
+      {"/srv/Маша.tsv", {}, "/srv/Маша.tsv", ""},
+      // No state folder: no place, unless a file is named.
+      {"", {}, "", ""},
+  };
+  for (const Case& c : cases) {
+    const JournalPlace place = journal_place(c.named, c.state);
+    EXPECT_EQ(place.path, c.path) << c.named;
+    EXPECT_EQ(place.base, c.base) << c.named;
+  }
+}
+
+TEST(ReadJournal, CountsEveryEntryOfAFileInEachCountAndTellsTheLinesSkipped) {
+  // More lines than one block holds, one of them no entry, and a torn last line.
+  Folder folder;
+  const std::string path = folder.file("journal.tsv");
+  std::string text(JOURNAL_HEADER);
+  for (int i = 0; i < 3000; ++i) text += journal_line(entry_of(LINE_CASES[i % 6]));
+  text += "no entry\n" + journal_line(entry_of(LINE_CASES[0])).substr(0, 30);
+  add_to(path, text);
+  // Two counts, each of which hears every entry in the journal's order.
+  struct Count {
+    std::vector<std::int32_t> given;
+    void add(const JournalEntry& entry) { given.push_back(entry.answer.given); }
+  };
+  Count one;
+  Count other;
+  File file(path, Access::READ);
+  const JournalReading reading = read_journal(file, one, other);
+  EXPECT_FALSE(reading.error);
+  EXPECT_EQ(reading.skipped, 2u);
+  ASSERT_EQ(one.given.size(), 3000u);
+  EXPECT_EQ(one.given, other.given);
+  for (std::size_t i = 0; i < one.given.size(); ++i) {
+    ASSERT_EQ(one.given[i], LINE_CASES[i % 6].answer.given) << i;
+  }
+  // A file that cannot be read tells why.
+  File folder_file(folder.file(""), Access::READ);
+  EXPECT_TRUE(read_journal(folder_file, one).error);
 }
 
 // An entry to keep: 7 * 8 answered as `given`.
@@ -482,7 +542,7 @@ JournalEntry seven_times_eight(std::int32_t given) {
   return {time_of("2026-12-15T09:12:03+03:00"), {{MULTIPLY, 7, 8, 56}, given, given == 56, 2, 2417}};
 }
 
-TEST(JournalWriter, StartsANewOrEmptyJournalWithItsHeaderAndAddsWholeLines) {
+TEST(KeptJournal, StartsANewOrEmptyJournalWithItsHeaderAndAddsWholeLines) {
   // What the journal holds before, and what it holds after two answers are kept.
   const std::string first = journal_line(seven_times_eight(54));
   const std::string second = journal_line(seven_times_eight(56));
@@ -505,47 +565,66 @@ TEST(JournalWriter, StartsANewOrEmptyJournalWithItsHeaderAndAddsWholeLines) {
     SCOPED_TRACE(c.what);
     Folder folder;
     const std::string path = folder.file("journal.tsv");
-    if (c.before) AppendFile(path).add(*c.before);
-    JournalWriter journal(path);
-    ASSERT_EQ(journal.problem(), "");
+    if (c.before) add_to(path, *c.before);
+    File file(path, Access::READ_AND_ADD);
+    ASSERT_FALSE(file.error());
+    KeptJournal journal(file, path);
     EXPECT_TRUE(journal.keep(seven_times_eight(54)));
     EXPECT_TRUE(journal.keep(seven_times_eight(56)));
+    EXPECT_FALSE(journal.failed());
     EXPECT_EQ(contents_of(path), c.after);
-    const JournalContents read = read_journal(contents_of(path));
+    const JournalContents read = read_journal_text(contents_of(path));
     EXPECT_EQ(read.entries.size(), c.entries);
     EXPECT_EQ(read.skipped, c.skipped);
   }
 }
 
-TEST(JournalWriter, TwoDrillsThatEachEndATornLineLoseNothing) {
+TEST(KeptJournal, TwoDrillsThatEachEndATornLineLoseNothing) {
   Folder folder;
   const std::string path = folder.file("journal.tsv");
   const std::string torn = std::string(JOURNAL_HEADER) + journal_line(seven_times_eight(1)).substr(0, 20);
-  AppendFile(path).add(torn);
+  add_to(path, torn);
   // Both open the journal before either adds to it: each starts its line on a line of its own.
-  JournalWriter one(path);
-  JournalWriter other(path);
+  File one_file(path, Access::READ_AND_ADD);
+  File other_file(path, Access::READ_AND_ADD);
+  KeptJournal one(one_file, path);
+  KeptJournal other(other_file, path);
   EXPECT_TRUE(one.keep(seven_times_eight(2)));
   EXPECT_TRUE(other.keep(seven_times_eight(3)));
-  const JournalContents read = read_journal(contents_of(path));
+  const JournalContents read = read_journal_text(contents_of(path));
   ASSERT_EQ(read.entries.size(), 2u);
   EXPECT_EQ(read.entries[0].answer.given, 2);
   EXPECT_EQ(read.entries[1].answer.given, 3);
   EXPECT_EQ(read.skipped, 1u) << "the torn line alone is unreadable, not the empty one";
 }
 
-TEST(JournalWriter, TellsAJournalThatCannotBeOpened) {
+TEST(KeptJournal, SaysOnceThatAnAnswerCouldNotBeKeptAndGoesOn) {
+  // The null device takes every line; a file that could not be opened, none, and that is said
+  // once, naming the journal, however many answers are judged.
   Folder folder;
-  // A folder that is not there, and a folder where the file should be.
-  for (const std::string& path : {folder.file("missing/journal.tsv"), folder.file("")}) {
-    JournalWriter journal(path);
-    EXPECT_NE(journal.problem(), "") << path;
-    EXPECT_FALSE(journal.keep(seven_times_eight(56))) << path;
+#ifdef _WIN32
+  const std::string null_device = "NUL";
+#else
+  const std::string null_device = "/dev/null";
+#endif
+  for (const std::string& path : {null_device, folder.file("missing/journal.tsv")}) {
+    File file(path, Access::READ_AND_ADD);
+    const bool opened = !file.error();
+    std::FILE* errors = std::tmpfile();
+    KeptJournal journal(file, path, errors);
+    const JudgedAnswer answer = seven_times_eight(56).answer;
+    journal.judged(answer);
+    journal.judged(answer);
+    EXPECT_EQ(journal.failed(), !opened) << path;
+    EXPECT_EQ(stream_contents(errors),
+              opened ? "" : message_line({Trouble::JOURNAL_FAILED, path, file.error()}))
+        << path;
+    std::fclose(errors);
   }
 }
 
 #ifndef _WIN32
-TEST(JournalWriter, StartsTheLineAfterAShortWriteOnALineOfItsOwn) {
+TEST(KeptJournal, StartsTheLineAfterAShortWriteOnALineOfItsOwn) {
   // A limit on the file's size cuts the second line short; once the limit is lifted, as when a
   // full disk has room again, the third line starts on a line of its own.
   Folder folder;
@@ -554,21 +633,23 @@ TEST(JournalWriter, StartsTheLineAfterAShortWriteOnALineOfItsOwn) {
   const pid_t child = fork();
   if (child == 0) {
     signal(SIGXFSZ, SIG_IGN);
-    JournalWriter journal(path);
+    File file(path, Access::READ_AND_ADD);
+    KeptJournal journal(file, path);
     rlimit limit{JOURNAL_HEADER.size() + line + line / 2, RLIM_INFINITY};
     setrlimit(RLIMIT_FSIZE, &limit);
     const bool first = journal.keep(seven_times_eight(1));
     const bool second = journal.keep(seven_times_eight(2));
-    const std::string problem = journal.problem();
+    const Error error = file.error();
     limit.rlim_cur = RLIM_INFINITY;
     setrlimit(RLIMIT_FSIZE, &limit);
     const bool third = journal.keep(seven_times_eight(3));
-    _exit(first && !second && third && problem == problem_of(EFBIG) ? 0 : 1);
+    _exit(first && !second && third && error.kind == ErrorKind::SYSTEM && error.code == EFBIG ? 0
+                                                                                           : 1);
   }
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-  const JournalContents read = read_journal(contents_of(path));
+  const JournalContents read = read_journal_text(contents_of(path));
   std::vector<std::int32_t> given;
   for (const JournalEntry& entry : read.entries) given.push_back(entry.answer.given);
   EXPECT_EQ(given, (std::vector<std::int32_t>{1, 3}));

@@ -7,22 +7,19 @@
 // may fall half way between two whole seconds.
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
 #include <map>
-#include <unordered_map>
 #include <string>
-#include <string_view>
-#include <tuple>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "drill/question.h"
 #include "drill/tally.h"
-#include "platform/console.h"
-#include "practice/facts.h"
 #include "practice/journal.h"
 #include "practice/seconds_counts.h"
 
@@ -43,6 +40,15 @@ struct CategoryProgress {
 struct DayProgress {
   std::chrono::year_month_day date;
   Tally score;
+};
+
+// The answers of a group, a category or a date and a category: their score and their seconds.
+struct ScoredAnswers {
+  Tally score;
+  SecondsCounts seconds;
+
+  // Counts `answer`.
+  void add(const JudgedAnswer& answer);
 };
 
 // A question that was answered wrongly.
@@ -77,11 +83,6 @@ class Progress {
   std::vector<MissedQuestion> most_missed() const;
 
  private:
-  // The answers of a category, or of a date and a category.
-  struct Group {
-    Tally score;
-    SecondsCounts seconds;
-  };
   // Counts `answer` among the misses, when it is one.
   void count_miss(const JudgedAnswer& answer);
 
@@ -93,7 +94,7 @@ class Progress {
   };
 
   Tally total_;
-  Group categories_[std::size(CATEGORIES)];  // by the category's bit, lowest first
+  std::array<ScoredAnswers, CATEGORY_COUNT> categories_;  // by the category's place in the menu
   std::map<std::chrono::sys_days, Tally> days_;  // the latest RECENT_DAYS dates at most
   // By the sign between the numbers and the numbers, which settle the right answer, packed in
   // one key. A hash table: the same in a std::map, with a long journal's thousands of missed
@@ -109,28 +110,12 @@ class ProgressTable {
   // Counts `entry`, the journal's next.
   void add(const JournalEntry& entry);
 
-  // Returns the table as CSV (RFC 4180): the header "date,category,answers,right,median_seconds",
-  // then a record for each date and category that have answers, dates ascending and categories by
-  // code; each record ends in CR LF. The median is written as half_seconds_text writes it. No
-  // field needs quotes: dates are digits and hyphens.
-  std::string csv() const;
+  // The answers of each date and category that has any: dates ascending, and categories by code.
+  using Groups = std::map<std::pair<std::chrono::sys_days, Category>, ScoredAnswers>;
+
+  // Returns the answers of each date and category that has any.
+  const Groups& groups() const { return groups_; }
 
  private:
-  struct Group {
-    Tally score;
-    SecondsCounts seconds;
-  };
-  std::map<std::pair<std::chrono::sys_days, int>, Group> groups_;
+  Groups groups_;
 };
-
-// The header of ProgressTable's CSV, with its line end.
-inline constexpr std::string_view PROGRESS_CSV_HEADER =
-    "date,category,answers,right,median_seconds\r\n";
-
-// Writes the learner's progress, in Russian: the answers in all and the share right; each
-// category's answers, share right and median seconds, by its name in the menu; the map of the
-// facts of `facts` (practice/fact_map.h); each of the last days with answers, with a bar of its
-// share right; the questions missed most often, with their right answers; and how many of the
-// journal's lines, `skipped`, could not be read.
-void print_progress(Console& console, const Progress& progress, const FactBook& facts,
-                    std::size_t skipped);

@@ -9,39 +9,15 @@
 #include <vector>
 
 #include "drill/testing.h"
-#include "practice/fact_map.h"
 #include "practice/testing.h"
-#include "words/words.h"
 
 namespace {
-
-// Returns an answer given on `date` at `clock` (local time and offset, "09:00:00+03:00").
-JournalEntry answer_on(const std::string& date, Question question, bool right, std::int32_t seconds,
-                       const std::string& clock = "09:00:00+03:00") {
-  return entry_at(date + "T" + clock, question, right, std::int64_t{seconds} * 1000);
-}
 
 // Returns the progress of `entries`, counted in their order.
 Progress progress_of(const std::vector<JournalEntry>& entries) {
   Progress progress;
   for (const JournalEntry& entry : entries) progress.add(entry);
   return progress;
-}
-
-// Returns the facts of `entries`, counted in their order, with the fluency time of 3 seconds.
-FactBook facts_of_entries(const std::vector<JournalEntry>& entries) {
-  FactBook facts(3000);
-  for (const JournalEntry& entry : entries) facts.add(entry);
-  return facts;
-}
-
-// Returns the map of facts that print_fact_maps writes of `entries`, which must have one.
-std::string fact_maps_of(const std::vector<JournalEntry>& entries) {
-  MemoryConsole out(WORDS);
-  print_fact_maps(out.console, facts_of_entries(entries));
-  const std::string maps = out.written();
-  EXPECT_NE(maps.find(console_text("Карта примеров:")), std::string::npos);
-  return maps;
 }
 
 Tally total_score(const std::vector<JournalEntry>& entries) {
@@ -56,25 +32,18 @@ std::vector<DayProgress> recent_days(const std::vector<JournalEntry>& entries) {
 std::vector<MissedQuestion> most_missed(const std::vector<JournalEntry>& entries) {
   return progress_of(entries).most_missed();
 }
-std::string progress_csv(const std::vector<JournalEntry>& entries) {
-  ProgressTable table;
-  for (const JournalEntry& entry : entries) table.add(entry);
-  return table.csv();
-}
 
-// A few questions to answer.
-constexpr Question THREE_PLUS_FOUR = {ADD_1_10, 3, 4, 7};
-constexpr Question TWELVE_MINUS_FIVE = {SUB_1_10, 12, 5, 7};
-constexpr Question TWO_DIGIT_SUM = {ADD_10_100, 35, 47, 82};
-constexpr Question TWO_DIGIT_DIFFERENCE = {SUB_10_100, 81, 27, 54};
-constexpr Question SEVEN_TIMES_EIGHT = {MULTIPLY, 7, 8, 56};
-constexpr Question EIGHTEEN_BY_NINE = {DIVIDE, 18, 9, 2};
+// Returns `half_seconds` as seconds: "5.5", "-1073741824.5". (None of the cases lies between -1
+// and 0, whose sign this would lose.)
+std::string seconds_of(std::int64_t half_seconds) {
+  return std::to_string(half_seconds / 2) + (half_seconds % 2 != 0 ? ".5" : "");
+}
 
 // Returns the answers of a category as "code: answers/right, median".
 std::string shown(const CategoryProgress& progress) {
   return std::to_string(static_cast<int>(progress.category)) + ": " +
          std::to_string(progress.score.answered()) + "/" + std::to_string(progress.score.correct) +
-         ", " + half_seconds_text(progress.median_half_seconds);
+         ", " + seconds_of(progress.median_half_seconds);
 }
 
 TEST(ProgressTotalScore, CountsAnswersAndRightOnes) {
@@ -96,31 +65,6 @@ TEST(ProgressTotalScore, CountsAnswersAndRightOnes) {
     const Tally score = total_score(c.entries);
     EXPECT_EQ(score.answered(), c.answers);
     EXPECT_EQ(score.correct, c.right);
-  }
-}
-
-TEST(ProgressHalfSecondsText, WritesWholeOrHalfSeconds) {
-  struct Case {
-    std::int64_t half_seconds;
-    const char* text;
-  };
-  const Case cases[] = {
-      {0, "0"},
-      {1, "0.5"},
-      {2, "1"},
-      {5, "2.5"},
-      {6, "3"},
-      {-1, "-0.5"},
-      {-4, "-2"},
-      {-5, "-2.5"},
-      {4294967294, "2147483647"},
-      {4294967293, "2147483646.5"},
-      {-4294967296, "-2147483648"},
-      {std::numeric_limits<std::int64_t>::min(), "-4611686018427387904"},
-      {std::numeric_limits<std::int64_t>::max(), "4611686018427387903.5"},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(half_seconds_text(c.half_seconds), c.text) << c.half_seconds;
   }
 }
 
@@ -195,7 +139,8 @@ std::vector<JournalEntry> answers_on_days(int days) {
 std::vector<std::string> shown(const std::vector<DayProgress>& days) {
   std::vector<std::string> lines;
   for (const DayProgress& day : days) {
-    lines.push_back(date_text(day.date) + " " + std::to_string(day.score.answered()) + "/" +
+    lines.push_back(time_text({day.date, 0, 0, 0, 0}).substr(0, 10) + " " +
+                    std::to_string(day.score.answered()) + "/" +
                     std::to_string(day.score.correct));
   }
   return lines;
@@ -318,98 +263,27 @@ TEST(ProgressMostMissed, GivesNoMoreThanTen) {
                                 "1 * 5 = 5: 5", "1 * 4 = 4: 4", "1 * 3 = 3: 3"}));
 }
 
-TEST(ProgressCsv, WritesARecordForEachDateAndCategoryEndingInCrLf) {
-  struct Case {
-    const char* name;
-    std::vector<JournalEntry> entries;
-    std::string csv;
-  };
-  const std::string header = "date,category,answers,right,median_seconds\r\n";
-  const Case cases[] = {
-      {"nothing: the header alone", {}, header},
-      {"one answer",
-       {answer_on("2026-12-15", SEVEN_TIMES_EIGHT, true, 3)},
-       header + "2026-12-15,16,1,1,3\r\n"},
-      {"dates ascending and categories by code, whatever the journal's order",
-       {answer_on("2026-12-16", EIGHTEEN_BY_NINE, false, 4),
-        answer_on("2026-12-16", THREE_PLUS_FOUR, true, 2),
-        answer_on("2026-12-15", TWO_DIGIT_SUM, true, 7),
-        answer_on("2026-12-15", TWELVE_MINUS_FIVE, true, 1),
-        answer_on("2026-12-16", THREE_PLUS_FOUR, true, 3),
-        answer_on("2026-12-15", TWO_DIGIT_DIFFERENCE, false, 12),
-        answer_on("2026-12-14", SEVEN_TIMES_EIGHT, false, 5)},
-       header + "2026-12-14,16,1,0,5\r\n" + "2026-12-15,2,1,1,1\r\n" + "2026-12-15,4,1,1,7\r\n" +
-           "2026-12-15,8,1,0,12\r\n" + "2026-12-16,1,2,2,2.5\r\n" + "2026-12-16,32,1,0,4\r\n"},
-      {"medians of each date apart",
-       {answer_on("2026-12-15", TWO_DIGIT_SUM, true, 1),
-        answer_on("2026-12-15", TWO_DIGIT_SUM, false, 2),
-        answer_on("2026-12-15", TWO_DIGIT_SUM, true, 10),
-        answer_on("2026-12-16", TWO_DIGIT_SUM, true, 10),
-        answer_on("2026-12-16", TWO_DIGIT_SUM, true, 0)},
-       header + "2026-12-15,4,3,2,2\r\n" + "2026-12-16,4,2,2,5\r\n"},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(progress_csv(c.entries), c.csv) << c.name;
-  }
-}
-
-TEST(PrintProgress, ShowsTheScoreEachCategoryTheMapTheLastDaysAndTheQuestionsMissedMost) {
-  // Two days: three right of four on the first, one of two on the second.
+TEST(ProgressTable, CountsTheAnswersOfEachDateAndCategoryApart) {
   const std::vector<JournalEntry> entries = {
-      answer_on("2026-12-14", SEVEN_TIMES_EIGHT, true, 3),
-      answer_on("2026-12-14", SEVEN_TIMES_EIGHT, false, 6),
-      answer_on("2026-12-14", THREE_PLUS_FOUR, true, 1),
-      answer_on("2026-12-14", EIGHTEEN_BY_NINE, true, 4),
-      answer_on("2026-12-15", SEVEN_TIMES_EIGHT, false, 5),
-      answer_on("2026-12-15", THREE_PLUS_FOUR, true, 2),
+      answer_on("2026-12-16", EIGHTEEN_BY_NINE, false, 4),
+      answer_on("2026-12-15", TWO_DIGIT_SUM, true, 1),
+      answer_on("2026-12-15", TWO_DIGIT_SUM, false, 2),
+      answer_on("2026-12-16", TWO_DIGIT_SUM, true, 10),
+      answer_on("2026-12-15", TWO_DIGIT_SUM, true, 10),
   };
-  MemoryConsole out(WORDS);
-  print_progress(out.console, progress_of(entries), facts_of_entries(entries), 2);
-  const std::string block = out.console.shows(BAR_BLOCK) ? "█" : "#";
-  const auto bar = [&block](int cells) {
-    std::string drawn;
-    for (int i = 0; i < cells; ++i) drawn += block;
-    return drawn + std::string(20 - cells + 2, ' ');
-  };
-  EXPECT_EQ(out.written(),
-            console_text("Ответов всего: 6, верных: 66%.\n"
-                         "\n"
-                         "По разделам:\n"
-                         "  Сложение 1-10     ответов: 2, верных: 100%, медиана: 1,5 с\n"
-                         "  Умножение         ответов: 3, верных: 33%, медиана: 5 с\n"
-                         "  Деление           ответов: 1, верных: 100%, медиана: 4 с\n") +
-                fact_maps_of(entries) +
-                console_text("\n"
-                             "Последние дни с ответами:\n"
-                             "  2026-12-14  " +
-                             bar(15) +
-                             "ответов: 4, верных: 75%\n"
-                             "  2026-12-15  " +
-                             bar(10) +
-                             "ответов: 2, верных: 50%\n"
-                             "\n"
-                             "Чаще всего ошибки:\n"
-                             "  7 * 8 = 56, ошибок: 2\n"
-                             "\n"
-                             "Не удалось прочитать строк журнала: 2.\n"));
-
-  MemoryConsole empty(WORDS);
-  print_progress(empty.console, Progress{}, FactBook(3000), 0);
-  EXPECT_EQ(empty.written(), console_text("В журнале пока нет ответов.\n"));
-
-  // Nothing missed, no fact tried: no heading over an empty list, and no map.
-  const std::vector<JournalEntry> right_ones = {answer_on("2026-12-15", TWO_DIGIT_SUM, true, 2)};
-  MemoryConsole right(WORDS);
-  print_progress(right.console, progress_of(right_ones), facts_of_entries(right_ones), 0);
-  EXPECT_EQ(right.written(),
-            console_text("Ответов всего: 1, верных: 100%.\n"
-                         "\n"
-                         "По разделам:\n"
-                         "  Сложение 10-100   ответов: 1, верных: 100%, медиана: 2 с\n"
-                         "\n"
-                         "Последние дни с ответами:\n"
-                         "  2026-12-15  " +
-                         bar(20) + "ответов: 1, верных: 100%\n"));
+  ProgressTable table;
+  for (const JournalEntry& entry : entries) table.add(entry);
+  std::vector<std::string> groups;
+  for (const auto& [key, group] : table.groups()) {
+    groups.push_back(std::to_string(key.first.time_since_epoch().count()) + " " +
+                     std::to_string(static_cast<int>(key.second)) + ": " +
+                     std::to_string(group.score.answered()) + "/" +
+                     std::to_string(group.score.correct) + ", " +
+                     seconds_of(group.seconds.median_half_seconds()));
+  }
+  // Days since 1970: 2026-12-15 is day 20802. Dates ascending, then categories by code.
+  EXPECT_EQ(groups, (std::vector<std::string>{"20802 4: 3/2, 2", "20803 4: 1/1, 10",
+                                              "20803 32: 1/0, 4"}));
 }
 
 }  // namespace

@@ -14,12 +14,11 @@ void RetryQueue::missed(const Question& question, std::int64_t place) {
   due_.emplace(due, question);
 }
 
-Question RetriedQuestions::next_question(int mask) {
+std::optional<Question> RetriedQuestions::next_question(int /*mask*/) {
   ++place_;
-  const std::optional<Question> again = queue_.take_due(place_);
-  return again ? *again : make_question(mask, random_);
+  return queue_.take_due(place_);
 }
 
 void RetriedQuestions::judged(const JudgedAnswer& answer) {
-  if (!answer.right) queue_.missed(answer.question, place_);
+  if (!answer.correct) queue_.missed(answer.question, place_);
 }

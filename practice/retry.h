@@ -2,9 +2,9 @@
 //
 // A question answered wrongly comes back as the fourth question after it, with three others in
 // between, and again after each further wrong answer, until it is answered right. A question
-// asked again stands in for a new one and takes no draws from the random source: the caller
-// asks for a new question only at a place where no repeat is due, so every new question is the
-// one the plain drill would have asked.
+// asked again stands in for a new one and takes no draws from the random source: the plain drill
+// draws a new question only at a place where no repeat is due, so every new question is the one
+// it would have asked anyway.
 #pragma once
 
 #include <cstddef>
@@ -14,7 +14,6 @@
 
 #include "drill/drill.h"
 #include "drill/question.h"
-#include "drill/random.h"
 
 // How many places after a miss the question is asked again.
 constexpr std::int64_t RETRY_DISTANCE = 4;
@@ -44,21 +43,16 @@ class RetryQueue {
 };
 
 // A drill's questions with the missed ones asked again (--retry): at each place the question due
-// again there, else a new one drawn as the plain drill draws it.
-class RetriedQuestions {
+// again there, else none, and the plain drill draws a new one.
+class RetriedQuestions final : public Practice {
  public:
-  // Draws new questions from `random`, which must outlive it.
-  explicit RetriedQuestions(RandomSource& random) : random_(random) {}
+  // Returns the question due again at the next place, if any.
+  std::optional<Question> next_question(int mask) override;
 
-  // Returns the question of the next place: the one due again there, else a new one of the
-  // categories of `mask`.
-  Question next_question(int mask);
-
-  // Takes the judgement on the question given last: a miss is asked again.
-  void judged(const JudgedAnswer& answer);
+  // Takes the judgement on the question asked last: a miss is asked again.
+  void judged(const JudgedAnswer& answer) override;
 
  private:
-  RandomSource& random_;
   RetryQueue queue_;
-  std::int64_t place_ = -1;  // the place of the question given last
+  std::int64_t place_ = -1;  // the place of the question asked last
 };

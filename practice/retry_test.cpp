@@ -14,6 +14,12 @@
 
 namespace {
 
+// A practice that hears every judged answer, and keeps it.
+struct HeardAnswers final : Practice {
+  void judged(const JudgedAnswer& answer) override { answers.push_back(answer); }
+  std::vector<JudgedAnswer> answers;
+};
+
 // The question told by `id`: its first number.
 Question question_of(std::int32_t id) { return {ADD_10_100, id, 10, id + 10}; }
 
@@ -161,14 +167,11 @@ TEST(RetriedQuestions, AskAMissedQuestionAgainAsTheFourthAfterItAndTakeNoDraws) 
   ScriptedDraws draws({5, 2, 6, 5, 2, 3, 5, 2, 0, 5, 1, 1, 5, 0, 0, 5, 8, 8, 5, 5, 5});
   TextInput input("16\n20\n12\n3\n5\n21\n1\n81\n4\n");
   MemoryConsole out(WORDS);
-  std::vector<JudgedAnswer> kept;
-  RetriedQuestions retried(draws);
+  RetriedQuestions retried;
+  HeardAnswers heard;
+  Practice* const practices[] = {&retried, &heard};
   DrillIo io = test_drill_io(input.input, out.console, draws);
-  io.next_question = [&retried](int mask) { return retried.next_question(mask); };
-  io.judged = [&](const JudgedAnswer& answer) {
-    retried.judged(answer);
-    kept.push_back(answer);
-  };
+  io.practices = practices;
   Tally tally;
   EXPECT_EQ(run_drill(io, tally), DrillEnd::FINISHED);
   EXPECT_EQ(draws.taken(), 21u) << "a question asked again took draws";
@@ -187,13 +190,14 @@ TEST(RetriedQuestions, AskAMissedQuestionAgainAsTheFourthAfterItAndTakeNoDraws) 
   };
   const Kept expected[] = {{3, 7, 20, false}, {3, 4, 12, true}, {3, 1, 3, true},  {2, 2, 5, false},
                            {3, 7, 21, true},  {1, 1, 1, true},  {9, 9, 81, true}, {2, 2, 4, true}};
+  const std::vector<JudgedAnswer>& kept = heard.answers;
   ASSERT_EQ(kept.size(), std::size(expected));
   for (std::size_t i = 0; i < kept.size(); ++i) {
     EXPECT_EQ(kept[i].question.category, MULTIPLY) << i;
     EXPECT_EQ(kept[i].question.first, expected[i].first) << i;
     EXPECT_EQ(kept[i].question.second, expected[i].second) << i;
     EXPECT_EQ(kept[i].given, expected[i].given) << i;
-    EXPECT_EQ(kept[i].right, expected[i].right) << i;
+    EXPECT_EQ(kept[i].correct, expected[i].right) << i;
     EXPECT_EQ(kept[i].seconds, 0) << i;
   }
 }

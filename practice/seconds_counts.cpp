@@ -27,14 +27,3 @@ std::int64_t SecondsCounts::median_half_seconds() const {
   }
   return half_seconds;
 }
-
-std::string half_seconds_text(std::int64_t half_seconds) {
-  // The size without overflow, even for the most negative number.
-  const bool negative = half_seconds < 0;
-  const std::uint64_t size = negative ? 0 - static_cast<std::uint64_t>(half_seconds)
-                                      : static_cast<std::uint64_t>(half_seconds);
-  std::string text = negative ? "-" : "";
-  text += std::to_string(size / 2);
-  if (size % 2 == 1) text += ".5";
-  return text;
-}

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <utility>
 #include <vector>
 
@@ -21,6 +20,3 @@ class SecondsCounts {
   std::vector<std::pair<std::int32_t, std::int64_t>> counts_;
   std::int64_t answers_ = 0;
 };
-
-// Returns `half_seconds` as seconds in decimal: "3", "2.5", "-0.5".
-std::string half_seconds_text(std::int64_t half_seconds);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -22,7 +23,7 @@ struct JournalContents {
 
 // Returns what a JournalReader reads from `text`, given to it in blocks of `block` bytes (all at
 // once when 0).
-inline JournalContents read_journal(std::string_view text, std::size_t block = 0) {
+inline JournalContents read_journal_text(std::string_view text, std::size_t block = 0) {
   JournalContents contents;
   JournalReader reader([&contents](const JournalEntry& entry) { contents.entries.push_back(entry); });
   if (block == 0) block = std::max<std::size_t>(text.size(), 1);
@@ -39,6 +40,11 @@ inline JournalTime time_of(const std::string& text) {
   return entry ? entry->time : JournalTime{};
 }
 
+// Returns the day of `date`, "2026-12-15".
+inline std::chrono::sys_days day_of(const std::string& date) {
+  return std::chrono::sys_days(time_of(date + "T09:00:00+03:00").date);
+}
+
 // Returns an entry of `question` answered at `time` ("2026-12-15T09:12:03+03:00"), rightly or
 // not, in `milliseconds`.
 inline JournalEntry entry_at(const std::string& time, const Question& question, bool right,
@@ -47,3 +53,18 @@ inline JournalEntry entry_at(const std::string& time, const Question& question, 
           {question, right ? question.answer : question.answer + 1, right,
            static_cast<std::int32_t>(milliseconds / 1000), milliseconds}};
 }
+
+// Returns an answer given on `date` at `clock` (local time and offset, "09:00:00+03:00"), rightly
+// or not, in `seconds`.
+inline JournalEntry answer_on(const std::string& date, Question question, bool right,
+                              std::int32_t seconds, const std::string& clock = "09:00:00+03:00") {
+  return entry_at(date + "T" + clock, question, right, std::int64_t{seconds} * 1000);
+}
+
+// A question of each category, to answer.
+constexpr Question THREE_PLUS_FOUR = {ADD_1_10, 3, 4, 7};
+constexpr Question TWELVE_MINUS_FIVE = {SUB_1_10, 12, 5, 7};
+constexpr Question TWO_DIGIT_SUM = {ADD_10_100, 35, 47, 82};
+constexpr Question TWO_DIGIT_DIFFERENCE = {SUB_10_100, 81, 27, 54};
+constexpr Question SEVEN_TIMES_EIGHT = {MULTIPLY, 7, 8, 56};
+constexpr Question EIGHTEEN_BY_NINE = {DIVIDE, 18, 9, 2};

@@ -1,16 +1,47 @@
 #include "program/options.h"
 
+#include <array>
 #include <charconv>
 #include <optional>
 #include <string>
+#include <utility>
+
+#include "drill/drill.h"
+#include "practice/facts.h"
 
 namespace {
 
-// The numbers that --questions and --fluent take.
-constexpr int QUESTIONS_LEAST = 1;
-constexpr int QUESTIONS_MOST = 65535;
-constexpr int FLUENT_LEAST = 1;
-constexpr int FLUENT_MOST = 60;
+// The options, each given at most once.
+enum class Option { HELP, VERSION, RETRY, FOCUS, JOURNAL, QUESTIONS, FLUENT, PROGRESS, CSV };
+constexpr std::size_t OPTION_COUNT = 9;
+
+// Pairs of options that do not go together: of each pair, the one given later is refused.
+// --focus draws its own questions, which --retry would draw too; --progress shows the journal
+// instead of a drill, which the others shape.
+constexpr std::pair<Option, Option> CONFLICTS[] = {
+    {Option::RETRY, Option::FOCUS},        {Option::PROGRESS, Option::RETRY},
+    {Option::PROGRESS, Option::FOCUS},     {Option::PROGRESS, Option::JOURNAL},
+    {Option::PROGRESS, Option::QUESTIONS},
+};
+
+// Options that mean something only beside another: --csv says how to show the progress, and
+// --fluent tells what the journal's facts are, for --focus and --progress alone.
+struct Needs {
+  Option option;
+  std::array<Option, 2> one_of;  // one of these must be given too (the same one twice for one)
+};
+constexpr Needs NEEDS[] = {
+    {Option::CSV, {Option::PROGRESS, Option::PROGRESS}},
+    {Option::FLUENT, {Option::PROGRESS, Option::FOCUS}},
+};
+
+// Returns true when `a` and `b` do not go together.
+bool conflict(Option a, Option b) {
+  for (const auto& [one, other] : CONFLICTS) {
+    if ((one == a && other == b) || (one == b && other == a)) return true;
+  }
+  return false;
+}
 
 // Returns what follows "name=" in `argument`, and nothing when it is no such option; "name"
 // alone gives an empty value.
@@ -34,86 +65,91 @@ std::optional<int> number_in(std::string_view text, int least, int most) {
   return value;
 }
 
-// Takes `argument`, the one at `place` of the command line, into `options`; returns false when
-// it is not taken.
-bool take(Options& options, std::string_view argument, std::size_t place) {
-  using Action = Options::Action;
-  // --help and --version stand alone.
-  if (options.action == Action::HELP || options.action == Action::VERSION) return false;
-  if (argument == "--help" || argument == "--version") {
-    if (place != 0) return false;
-    options.action = argument == "--help" ? Action::HELP : Action::VERSION;
-    return true;
+// Takes `argument` into `options` when it is an option with a value that it takes, and returns
+// which option it is; nothing when it is none.
+std::optional<Option> take_value(Options& options, std::string_view argument) {
+  if (argument == "--help") {
+    options.action = Options::Action::HELP;
+    return Option::HELP;
   }
-  const bool progress = options.action == Action::PROGRESS;
-  const bool drill_options =
-      options.retry || options.journal || options.focus || options.questions != 0;
+  if (argument == "--version") {
+    options.action = Options::Action::VERSION;
+    return Option::VERSION;
+  }
   if (argument == "--retry") {
-    if (options.retry || options.focus || progress) return false;
     options.retry = true;
-    return true;
+    return Option::RETRY;
   }
   if (argument == "--focus") {
-    if (options.focus || options.retry || progress) return false;
     options.focus = true;
-    return true;
+    return Option::FOCUS;
   }
   if (const std::optional<std::string_view> file = value_of(argument, "--journal")) {
-    if (options.journal || progress || (argument != "--journal" && file->empty())) return false;
+    if (argument != "--journal" && file->empty()) return std::nullopt;
     options.journal = true;
     options.journal_file = *file;
-    return true;
+    return Option::JOURNAL;
   }
   if (const std::optional<std::string_view> value = value_of(argument, "--questions")) {
-    const std::optional<int> questions = number_in(*value, QUESTIONS_LEAST, QUESTIONS_MOST);
-    if (options.questions != 0 || progress || !questions) return false;
+    const std::optional<int> questions = number_in(*value, 1, MAX_QUESTIONS);
+    if (!questions) return std::nullopt;
     options.questions = *questions;
-    return true;
+    return Option::QUESTIONS;
   }
   if (const std::optional<std::string_view> value = value_of(argument, "--fluent")) {
-    const std::optional<int> seconds = number_in(*value, FLUENT_LEAST, FLUENT_MOST);
-    if (options.fluent_seconds != 0 || !seconds) return false;
+    const std::optional<int> seconds = number_in(*value, FLUENT_SECONDS_LEAST, FLUENT_SECONDS_MOST);
+    if (!seconds) return std::nullopt;
     options.fluent_seconds = *seconds;
-    return true;
+    return Option::FLUENT;
   }
   if (const std::optional<std::string_view> file = value_of(argument, "--progress")) {
-    if (progress || drill_options || (argument != "--progress" && file->empty())) return false;
-    options.action = Action::PROGRESS;
+    if (argument != "--progress" && file->empty()) return std::nullopt;
+    options.action = Options::Action::PROGRESS;
     options.progress_file = *file;
-    return true;
+    return Option::PROGRESS;
   }
   if (const std::optional<std::string_view> table = value_of(argument, "--csv")) {
-    if (options.csv != Options::Csv::NONE || drill_options) return false;
     if (argument == "--csv") {
       options.csv = Options::Csv::DAYS;
     } else if (*table == "facts") {
       options.csv = Options::Csv::FACTS;
     } else {
-      return false;
+      return std::nullopt;
     }
-    return true;
+    return Option::CSV;
   }
-  return false;
+  return std::nullopt;
 }
 
 }  // namespace
 
 Options read_command_line(std::span<const std::string_view> arguments) {
   Options options;
+  // Each option given so far, as it was given.
+  std::array<std::optional<std::string_view>, OPTION_COUNT> given;
+  const auto is_given = [&given](Option option) {
+    return given[static_cast<std::size_t>(option)].has_value();
+  };
   for (std::size_t place = 0; place < arguments.size(); ++place) {
-    if (!take(options, arguments[place], place)) {
-      options.refused = arguments[place];
+    const std::string_view argument = arguments[place];
+    const std::optional<Option> option = take_value(options, argument);
+    bool taken = option && !is_given(*option);
+    // --help and --version stand alone.
+    if (taken && (*option == Option::HELP || *option == Option::VERSION)) taken = place == 0;
+    if (taken) taken = !is_given(Option::HELP) && !is_given(Option::VERSION);
+    for (std::size_t other = 0; taken && other < OPTION_COUNT; ++other) {
+      taken = !(given[other] && conflict(*option, static_cast<Option>(other)));
+    }
+    if (!taken) {
+      options.refused = argument;
       return options;
     }
+    given[static_cast<std::size_t>(*option)] = argument;
   }
-  // --csv says how to show the progress, and means nothing without --progress; --fluent tells
-  // what the journal's facts are, for --focus and --progress alone.
-  const bool progress = options.action == Options::Action::PROGRESS;
-  if (options.csv != Options::Csv::NONE && !progress) {
-    options.refused = options.csv == Options::Csv::FACTS ? "--csv=facts" : "--csv";
-  } else if (options.fluent_seconds != 0 && !progress && !options.focus) {
-    for (const std::string_view argument : arguments) {
-      if (value_of(argument, "--fluent")) options.refused = argument;
+  for (const Needs& needs : NEEDS) {
+    if (is_given(needs.option) && !is_given(needs.one_of[0]) && !is_given(needs.one_of[1])) {
+      options.refused = *given[static_cast<std::size_t>(needs.option)];
+      return options;
     }
   }
   return options;

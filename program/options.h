@@ -4,7 +4,8 @@
 // who asks the program what it is; --retry, --journal, --focus, --questions and --fluent, which
 // shape a drill; and --progress, with --csv and --fluent, which shows the journal instead of
 // starting a drill. Anything else, an option given twice, a number out of its range, or options
-// that do not go together are refused rather than starting a session that nobody asked for.
+// that do not go together (a table of them in options.cpp) are refused rather than starting a
+// session that nobody asked for.
 #pragma once
 
 #include <optional>
@@ -25,9 +26,10 @@ struct Options {
   // journals are kept when that is empty.
   bool journal = false;
   std::string journal_file;
-  // --questions=N: the drill ends after this many answers, 1 to 65535; 0 when not given.
+  // --questions=N: the drill ends after this many answers, 1 to MAX_QUESTIONS; 0 when not given.
   int questions = 0;
-  // --fluent=SECONDS: the fluency time, 1 to 60 seconds; 0 when not given.
+  // --fluent=SECONDS: the fluency time, FLUENT_SECONDS_LEAST to FLUENT_SECONDS_MOST; 0 when not
+  // given.
   int fluent_seconds = 0;
   // --progress[=FILE] reads the journal at `progress_file`, or where journals are kept when that
   // is empty; --csv prints it for a spreadsheet by day and category, --csv=facts by fact.

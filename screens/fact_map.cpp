@@ -1,4 +1,4 @@
-#include "practice/fact_map.h"
+#include "screens/fact_map.h"
 
 #include <cstdint>
 #include <string>
@@ -92,7 +92,7 @@ std::size_t print_map_line(Console& console, const FactBook& book, Category cate
                            const Word* symbols, int line) {
   MapLine out(console);
   if (line == 0) {
-    out.word(facts_of(category).name);
+    out.word(category_of(category)->name);
   } else if (line == 1) {
     out.plain("  ");
     for (int b = 1; b <= FACT_SIDE; ++b) out.number(MAP_COLUMN_NUMBER, b);
@@ -114,7 +114,8 @@ std::size_t print_map_line(Console& console, const FactBook& book, Category cate
     out.number(PROGRESS_NUMBER, example.answer);
   } else {
     out.word(MAP_LEARNT);
-    out.number(PROGRESS_NUMBER, fluent_facts(book, category));
+    const auto fluent = book.state_counts(category)[static_cast<std::size_t>(FactState::FLUENT)];
+    out.number(PROGRESS_NUMBER, static_cast<std::int64_t>(fluent));
     out.word(MAP_OF);
     out.number(PROGRESS_NUMBER, static_cast<std::int64_t>(FACTS_PER_CATEGORY));
   }
@@ -123,29 +124,11 @@ std::size_t print_map_line(Console& console, const FactBook& book, Category cate
 
 }  // namespace
 
-int fluent_facts(const FactBook& book, Category category) {
-  int fluent = 0;
-  for (int a = 1; a <= FACT_SIDE; ++a) {
-    for (int b = 1; b <= FACT_SIDE; ++b) {
-      if (book.record({category, a, b}).state() == FactState::FLUENT) ++fluent;
-    }
-  }
-  return fluent;
-}
-
-bool any_tried(const FactBook& book, Category category) {
-  for (int a = 1; a <= FACT_SIDE; ++a) {
-    for (int b = 1; b <= FACT_SIDE; ++b) {
-      if (book.record({category, a, b}).tries > 0) return true;
-    }
-  }
-  return false;
-}
-
 void print_fact_maps(Console& console, const FactBook& book) {
   std::vector<Category> shown;
-  for (const Category category : FACT_CATEGORIES) {
-    if (any_tried(book, category)) shown.push_back(category);
+  for (const Category category : TRACKED_BY_FACT) {
+    const auto new_facts = book.state_counts(category)[static_cast<std::size_t>(FactState::NEW)];
+    if (new_facts < FACTS_PER_CATEGORY) shown.push_back(category);
   }
   if (shown.empty()) return;
 

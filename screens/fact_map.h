@@ -1,5 +1,5 @@
-// The map of facts in the learner's progress: for each single-digit category with any try, a
-// 9 x 9 table of its facts, a for the row and b for the column, each cell the symbol of the
+// The map of facts in the learner's progress: for each category tracked fact by fact with any try,
+// a 9 x 9 table of its facts, a for the row and b for the column, each cell the symbol of the
 // fact's state.
 //
 // The symbols differ in shape as well as in colour, so that the map reads on a screen without
@@ -23,14 +23,8 @@ constexpr std::size_t MAP_PITCH = 36;
 constexpr int MAP_EXAMPLE_A = 7;
 constexpr int MAP_EXAMPLE_B = 8;
 
-// Returns the number of `category`'s facts that are fluent.
-int fluent_facts(const FactBook& book, Category category);
-
-// Returns true when any fact of `category` has a try.
-bool any_tried(const FactBook& book, Category category);
-
 // Writes the map of facts: a heading, the legend of the symbols, and the maps of the categories
-// of FACT_CATEGORIES that have a try, in the menu's order, two abreast. Each map has the
+// tracked fact by fact that have a try, in the menu's order, two abreast. Each map has the
 // category's name in the menu, its columns and rows numbered 1 to 9, an example of which fact a
 // cell stands for and how many of its 81 facts are fluent. Writes nothing when no fact has a
 // try. Leaves the console in its own colours.

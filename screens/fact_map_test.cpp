@@ -1,4 +1,4 @@
-#include "practice/fact_map.h"
+#include "screens/fact_map.h"
 
 #include <gtest/gtest.h>
 
