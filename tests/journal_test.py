@@ -6,6 +6,7 @@ import datetime
 import os
 import re
 import resource
+import shutil
 import signal
 import stat
 import subprocess
@@ -282,31 +283,38 @@ def journal_day(days_ago, clock="09:00:00"):
     return f"{day.isoformat()}T{clock}+00:00"
 
 
+def products_journal(days, tried):
+    """A journal in which every product a * b, a and b from 1 to 9, was tried on each of `days`,
+    each a number of days ago: `tried(days_ago, a, b)` tells whether that try was right and its
+    seconds as the journal writes them."""
+    lines = [HEADER]
+    for days_ago in days:
+        for a in range(1, 10):
+            for b in range(1, 10):
+                right, seconds = tried(days_ago, a, b)
+                lines.append(f"{journal_day(days_ago)}\t16\t{a} * {b}\t{a * b}\t"
+                             f"{a * b if right else 0}\t{int(right)}\t{seconds}\n")
+    return "".join(lines)
+
+
 class Focus(Folder):
     """--focus draws its questions from what the journal knows, and --questions ends a drill."""
 
-    def test_a_fact_missed_yesterday_comes_far_more_often_than_a_fluent_one(self):
-        # Every product fluent, answered right and fast two days running, but 7 * 8, which was
-        # missed yesterday.
-        lines = [HEADER]
-        for days_ago in (2, 1):
-            for a in range(1, 10):
-                for b in range(1, 10):
-                    right = (a, b) != (7, 8) or days_ago == 2
-                    lines.append(f"{journal_day(days_ago)}\t16\t{a} * {b}\t{a * b}\t"
-                                 f"{a * b if right else 0}\t{int(right)}\t1.250\n")
+    def products_asked(self, journal, count, *arguments):
+        """Runs a focused drill of products on a terminal, over a journal that holds `journal`,
+        with `arguments` too, for `count` questions, each answered right at once. Returns the
+        products asked, each as its two numbers, and the journal's text after the drill."""
         path = os.path.join(self.folder, "journal.tsv")
-        with open(path, "w") as journal:
-            journal.write("".join(lines))
-        # Forty questions, each answered right at once.
-        term = Terminal(command=[SCHET, "--focus", f"--journal={path}", "--questions=40"],
-                        TZ="UTC")
+        with open(path, "w") as file:
+            file.write(journal)
+        term = Terminal(command=[SCHET, "--focus", f"--journal={path}", f"--questions={count}",
+                                 *arguments], TZ="UTC")
         self.addCleanup(term.kill)
         term.read_until(re.escape(MENU.replace("\n", "\r\n").encode()) + b"$")
         term.type("16\r")
         asked = []
         at = len(term.screen)
-        for _ in range(40):
+        for _ in range(count):
             found = term.read_until(rb"(\d+) \* (\d+) = $", start=at)
             asked.append((int(found.group(1)), int(found.group(2))))
             term.type(f"{int(found.group(1)) * int(found.group(2))}\r")
@@ -314,12 +322,44 @@ class Focus(Folder):
         term.read_until(re.escape(b"\xd0\x92\xd1\x81\xd1\x91! ") + rb".*\r\n\r\n$", start=at)
         term.type("\r")
         self.assertEqual(term.finish(), 0)
+        with open(path) as file:
+            return asked, file.read()
+
+    def test_a_fact_missed_yesterday_comes_far_more_often_than_a_fluent_one(self):
+        # Every product fluent, answered right and fast two days running, but 7 * 8, which was
+        # missed yesterday.
+        def tried(days_ago, a, b):
+            return (a, b) != (7, 8) or days_ago == 2, "1.250"
+
+        asked, kept = self.products_asked(products_journal((2, 1), tried), 40)
         others = [asked.count((a, b)) for a in range(1, 10) for b in range(1, 10) if (a, b) != (7, 8)]
         # As often as the gap of twenty lets it, against one in eighty for the others.
         self.assertGreaterEqual(asked.count((7, 8)), 2, asked)
         self.assertGreater(asked.count((7, 8)), 4 * sum(others) / len(others), asked)
-        with open(path) as journal:
-            self.assertEqual(len(entries_of(journal.read())), 162 + 40)
+        self.assertEqual(len(entries_of(kept)), 162 + 40)
+
+    def test_focus_judges_the_journal_by_the_fluency_time_given(self):
+        # Every product right on each of three days, but the 32 with a 7 or an 8 took 4 seconds
+        # each time. Within 3 seconds those are still being learnt and come up eighty times as
+        # often as each of the others, fluent and not due; within 6 seconds all 81 are fluent
+        # and not due, and come up alike.
+        def slow(a, b):
+            return bool({a, b} & {7, 8})
+
+        def tried(days_ago, a, b):
+            return True, "4.000" if slow(a, b) else "1.250"
+
+        journal = products_journal((3, 2, 1), tried)
+        # The slow products among sixty questions, drawn as the drill draws them from two million
+        # of its seeds: by the fluency time of 3 seconds, 57.6 on average and never fewer than
+        # 49; by 6 seconds, about their share of the 81, 23.7 on average and never more than 39.
+        for arguments, fewest, most in (([], 45, 60), (["--fluent=6"], 0, 40)):
+            with self.subTest(arguments=arguments):
+                asked, kept = self.products_asked(journal, 60, *arguments)
+                slow_asked = sum(slow(a, b) for a, b in asked)
+                self.assertGreaterEqual(slow_asked, fewest, asked)
+                self.assertLessEqual(slow_asked, most, asked)
+                self.assertEqual(len(entries_of(kept)), 243 + 60)
 
     def test_questions_ends_a_drill_after_that_many_answers(self):
         for mode, count, reports in ((["--questions=3"], 3, [3]),
@@ -372,20 +412,55 @@ class Focus(Folder):
 
 # Another user than the tests', as whom files are planted.
 NOBODY = 65534
+# A learner who is neither the superuser nor that other user: a number that no account needs, for
+# the user and the group alike.
+LEARNER = 64123
+
+
+def running_as(uid):
+    """What makes the drill's process the user `uid`, in the group of the same number and in no
+    other, before it starts (run_pipe's `before`); None for the superuser, whom the tests run as."""
+    if uid == 0:
+        return None
+
+    def become():
+        os.setgroups([])
+        os.setgid(uid)
+        os.setuid(uid)
+
+    return become
 
 
 @unittest.skipUnless(os.geteuid() == 0, "only the superuser can give files to another user")
 class OtherUsersFiles(Folder):
     """A journal is never kept through a file, a link or a folder that another user could have
-    planted, as in /tmp or in another user's home that HOME points into, even for root."""
+    planted, as in /tmp or in another user's home that HOME points into, even for root; the
+    learner's own and the superuser's are trusted. Here the learner is root."""
+
+    learner = 0
 
     def setUp(self):
         super().setUp()
-        # A file of root's own, mode 600, which a planted link leads to.
-        self.target = os.path.join(self.folder, "secret")
+        # The learner's own folder, below one that every user can pass through.
+        os.chmod(self.folder, 0o755)
+        self.own = os.path.join(self.folder, "learner")
+        os.mkdir(self.own, 0o700)
+        os.chown(self.own, self.learner, self.learner)
+        # The drill, where the learner can run it wherever the build is.
+        self.schet = SCHET
+        if self.learner != 0:
+            self.schet = os.path.join(self.folder, "schet")
+            shutil.copy(SCHET, self.schet)
+        # A file of the learner's own, mode 600, which a planted link leads to.
+        self.target = os.path.join(self.own, "secret")
         with open(self.target, "w") as secret:
             secret.write("secret\n")
         os.chmod(self.target, 0o600)
+        os.chown(self.target, self.learner, self.learner)
+        # A folder of the superuser's own that every user may add to, as /tmp is.
+        self.shared = os.path.join(self.own, "tmp")
+        os.mkdir(self.shared)
+        os.chmod(self.shared, 0o1777)
 
     def plant(self, path, target):
         """Makes `path` a link to `target`, owned by the other user, with its folders."""
@@ -393,31 +468,44 @@ class OtherUsersFiles(Folder):
         os.symlink(target, path)
         os.lchown(path, NOBODY, NOBODY)
 
+    def run_drill(self, arguments, env):
+        """Runs the drill as the learner with `arguments` and the environment `env`; one product
+        is answered."""
+        return run_pipe("16\n12\n", command=[self.schet, *arguments],
+                        before=running_as(self.learner), **env)
+
     def assert_refused(self, arguments, env, path, cause):
-        run = run_pipe("16\n12\n", command=[SCHET, *arguments], **env)
+        run = self.run_drill(arguments, env)
         self.assertEqual((run.status, run.out), (1, b""))
         self.assertEqual(run.err.decode(), f"schet: journal {path}: {cause}\n")
 
+    def assert_kept(self, arguments, env, path):
+        """Checks that the drill keeps its answer in the journal at `path`, a file of the
+        learner's own."""
+        run = self.run_drill(arguments, env)
+        self.assertEqual((run.status, run.err), (0, b""))
+        with open(path) as journal:
+            self.assertEqual(len(entries_of(journal.read())), 1)
+        self.assertEqual(os.stat(path).st_uid, self.learner)
+
     def test_a_link_planted_where_the_journal_is_kept(self):
-        # HOME points into another user's home, whose state folder holds a link to root's file.
-        home = os.path.join(self.folder, "home")
+        # HOME points into another user's home, whose state folder holds a link to the learner's
+        # file.
+        home = os.path.join(self.own, "home")
         path = os.path.join(home, ".local", "state", "schet", "journal.tsv")
         self.plant(path, self.target)
         for folder in (home, f"{home}/.local", f"{home}/.local/state", f"{home}/.local/state/schet"):
             os.chown(folder, NOBODY, NOBODY)
         self.assert_refused(["--journal"], home_environment(home), path,
                             "in a folder that belongs to another user")
-        # A link planted in a folder of root's own, as /tmp is: the link itself is refused, and
-        # so is one that leads nowhere yet, whose target is never made.
-        shared = os.path.join(self.folder, "tmp")
-        os.mkdir(shared)
-        os.chmod(shared, 0o1777)
-        planted = os.path.join(shared, "journal.tsv")
+        # A link planted in a folder of the superuser's own, as /tmp is: the link itself is
+        # refused, and so is one that leads nowhere yet, whose target is never made.
+        planted = os.path.join(self.shared, "journal.tsv")
         self.plant(planted, self.target)
         self.assert_refused([f"--journal={planted}"], {}, planted,
                             "a link that belongs to another user")
-        dangling = os.path.join(shared, "dangling.tsv")
-        made = os.path.join(self.folder, "made-through-a-link")
+        dangling = os.path.join(self.shared, "dangling.tsv")
+        made = os.path.join(self.own, "made-through-a-link")
         self.plant(dangling, made)
         self.assert_refused([f"--journal={dangling}"], {}, dangling,
                             "a link that belongs to another user")
@@ -425,31 +513,58 @@ class OtherUsersFiles(Folder):
         with open(self.target) as secret:
             self.assertEqual(secret.read(), "secret\n")
 
-    def test_a_shared_state_folder_with_another_users_folder_in_it(self):
-        state = os.path.join(self.folder, "state")
-        os.makedirs(os.path.join(state, "schet"))
-        os.chmod(state, 0o1777)
-        os.chown(os.path.join(state, "schet"), NOBODY, NOBODY)
-        path = os.path.join(state, "schet", "journal.tsv")
-        self.assert_refused(["--journal"], home_environment(self.folder, state), path,
-                            "in a folder that belongs to another user")
-        self.assertFalse(os.path.exists(path))
+    def test_nothing_kept_or_made_in_another_users_folder(self):
+        # A shared state folder with another user's folder for the drill in it, and HOME another
+        # user's home with nothing in it yet; each folder of theirs open to anybody, so that only
+        # its owner tells it from the learner's.
+        state = os.path.join(self.shared, "schet")
+        home = os.path.join(self.own, "home")
+        for env, theirs, below in ((home_environment(self.own, self.shared), state, ""),
+                                   (home_environment(home), home, ".local/state/schet")):
+            with self.subTest(**env):
+                os.mkdir(theirs)
+                os.chmod(theirs, 0o777)
+                os.chown(theirs, NOBODY, NOBODY)
+                path = os.path.join(theirs, below, "journal.tsv")
+                self.assert_refused(["--journal"], env, path,
+                                    "in a folder that belongs to another user")
+                self.assertEqual(files_under(theirs), [])
 
     def test_another_users_file_and_the_learners_own_link(self):
-        theirs = os.path.join(self.folder, "theirs.tsv")
+        # A file that anybody may write to, so that only its owner tells it from the learner's.
+        theirs = os.path.join(self.own, "theirs.tsv")
         with open(theirs, "w"):
             pass
+        os.chmod(theirs, 0o666)
         os.chown(theirs, NOBODY, NOBODY)
         self.assert_refused([f"--journal={theirs}"], {}, theirs, "the file belongs to another user")
         self.assertEqual(os.path.getsize(theirs), 0)
         # The learner's own link to the learner's own journal is followed.
-        own = os.path.join(self.folder, "own.tsv")
-        link = os.path.join(self.folder, "link.tsv")
+        own = os.path.join(self.own, "own.tsv")
+        link = os.path.join(self.own, "link.tsv")
         os.symlink(own, link)
-        run = run_pipe("16\n12\n", command=[SCHET, f"--journal={link}"])
-        self.assertEqual((run.status, run.err), (0, b""))
-        with open(own) as journal:
-            self.assertEqual(len(entries_of(journal.read())), 1)
+        os.lchown(link, self.learner, self.learner)
+        self.assert_kept([f"--journal={link}"], {}, own)
+
+    def test_kept_below_the_learners_own_folders_and_the_superusers(self):
+        # A journal named in a folder of the superuser's own, as /tmp is, and kept where
+        # journals are kept, in folders made below a state folder of the superuser's or below
+        # the learner's home.
+        for arguments, env, path in (
+                ([f"--journal={self.shared}/named.tsv"], {}, f"{self.shared}/named.tsv"),
+                (["--journal"], home_environment(self.own, self.shared),
+                 f"{self.shared}/schet/journal.tsv"),
+                (["--journal"], home_environment(self.own),
+                 f"{self.own}/.local/state/schet/journal.tsv")):
+            with self.subTest(arguments=arguments, **env):
+                self.assert_kept(arguments, env, path)
+
+
+class OtherUsersFilesOfAnOrdinaryLearner(OtherUsersFiles):
+    """The same for a learner who is not the superuser: the drill runs as that user, whose own
+    files and folders the tests make theirs."""
+
+    learner = LEARNER
 
 
 def feed_until_closed(pipe, data):
