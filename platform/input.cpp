@@ -1,6 +1,7 @@
 // What every platform's input shares: a block of input split into lines.
 #include "platform/input.h"
 
+#include <cerrno>
 #include <utility>
 
 LineWait Input::next_line(Console& console) {
@@ -34,6 +35,20 @@ LineWait Input::next_line(Console& console) {
     }
     return *ended;
   }
+}
+
+std::optional<LineWait> Input::ended_by(Interruption interruption) {
+  switch (interruption) {
+    case Interruption::NONE:
+      break;
+    case Interruption::ENDING:
+      return LineWait{WaitEnd::INTERRUPTED};
+    case Interruption::RESUMED:
+      return LineWait{WaitEnd::RESUMED};
+    case Interruption::CANNOT_WAIT:
+      return LineWait{WaitEnd::READ_FAILED, {}, errno};
+  }
+  return std::nullopt;
 }
 
 void Input::keep(char c) {

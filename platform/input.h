@@ -40,6 +40,14 @@ struct LineWait {
   int error = 0;
 };
 
+// What a wait for input ended with, but for the input itself.
+enum class Interruption {
+  NONE,         // the input is ready to be read, or at its end
+  ENDING,       // Ctrl+C or a signal that ends a program came: the drill is to end at once
+  RESUMED,      // the suspend key stopped the program during the wait, and it goes on
+  CANNOT_WAIT,  // the wait itself failed, as errno tells
+};
+
 // A line is kept as its first LINE_KEPT bytes, with each run of white space kept as its first
 // byte: far more than any answer or menu choice needs, so that the rest of a longer line, read and
 // passed over, costs no memory.
@@ -86,6 +94,9 @@ class Input final : public LineSource {
   // when bytes came, or else how the wait for the line ends: the end of input, an interruption,
   // going on after the suspend key or a failed read. Each platform has its own.
   std::optional<LineWait> fill(Console& console);
+  // Returns how the wait for the line ends at `interruption`, or nothing when the input is ready
+  // to be read. A wait that could not be made ends with the errno that tells why.
+  static std::optional<LineWait> ended_by(Interruption interruption);
   // Adds the byte `c` to the line being read.
   void keep(char c);
   // Returns the line read, and starts a new one at the next wait.
@@ -113,14 +124,6 @@ class Input final : public LineSource {
 // window closes with the program; Ctrl+C ends the program as ever. Returns at once where there
 // is no console, and always on POSIX.
 void wait_for_enter_at_console();
-
-// What a wait for input ended with, but for the input itself.
-enum class Interruption {
-  NONE,         // the input is ready to be read, or at its end
-  ENDING,       // Ctrl+C or a signal that ends a program came: the drill is to end at once
-  RESUMED,      // the suspend key stopped the program during the wait, and it goes on
-  CANNOT_WAIT,  // the wait itself failed
-};
 
 // The interruptions that a drill answers: Ctrl+C, Ctrl+Break and, on POSIX, the signals that end
 // a program (SIGINT, SIGQUIT, SIGHUP, SIGTERM) and the suspend key (SIGTSTP). While an Interrupts

@@ -273,16 +273,8 @@ Input::~Input() = default;
 
 std::optional<LineWait> Input::fill(Console& console) {
   for (;;) {
-    switch (interrupts_.wait_for_input(InputReady{platform_->fd}, console)) {
-      case Interruption::NONE:
-        break;
-      case Interruption::ENDING:
-        return LineWait{WaitEnd::INTERRUPTED};
-      case Interruption::RESUMED:
-        return LineWait{WaitEnd::RESUMED};
-      case Interruption::CANNOT_WAIT:
-        return LineWait{WaitEnd::READ_FAILED, {}, errno};
-    }
+    const Interruption interruption = interrupts_.wait_for_input(InputReady{platform_->fd}, console);
+    if (const std::optional<LineWait> ended = ended_by(interruption)) return ended;
     const ssize_t count = read(platform_->fd, buffer_, sizeof buffer_);
     // Input opened without waiting may have nothing after all: wait again.
     if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) continue;

@@ -122,7 +122,10 @@ Interruption Interrupts::wait_for_input(const InputReady& ready, Console&) {
   const bool caught = control_c != nullptr;
   const DWORD which =
       WaitForMultipleObjects(caught ? 2 : 1, caught ? events : events + 1, FALSE, INFINITE);
-  if (which == WAIT_FAILED) return Interruption::CANNOT_WAIT;
+  if (which == WAIT_FAILED) {
+    errno = errno_of(GetLastError());
+    return Interruption::CANNOT_WAIT;
+  }
   if (caught && which == WAIT_OBJECT_0) return Interruption::ENDING;
   return Interruption::NONE;
 }
@@ -229,16 +232,8 @@ std::optional<LineWait> Input::fill(Console& console) {
     platform.pending = true;
     SetEvent(platform.wanted);
   }
-  switch (interrupts_.wait_for_input(InputReady{platform.ready}, console)) {
-    case Interruption::NONE:
-      break;
-    case Interruption::ENDING:
-      return LineWait{WaitEnd::INTERRUPTED};
-    case Interruption::RESUMED:
-      return LineWait{WaitEnd::RESUMED};
-    case Interruption::CANNOT_WAIT:
-      return LineWait{WaitEnd::READ_FAILED, {}, errno_of(GetLastError())};
-  }
+  const Interruption interruption = interrupts_.wait_for_input(InputReady{platform.ready}, console);
+  if (const std::optional<LineWait> ended = ended_by(interruption)) return ended;
   platform.pending = false;
 
   if (platform.error != 0) return LineWait{WaitEnd::READ_FAILED, {}, errno_of(platform.error)};

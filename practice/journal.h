@@ -147,7 +147,7 @@ JournalReading read_journal(File& file, Counts&... counts) {
 class KeptJournal final : public Practice {
  public:
   // Keeps the answers in `file`, opened to be read and added to, which must outlive it. A line
-  // that cannot be added is said on `errors`, which names the journal by `path`.
+  // that cannot be added is said on `errors`, naming the journal by `path`.
   KeptJournal(File& file, std::string path, std::FILE* errors = stderr);
 
   // Adds the line of `answer`, judged now.

@@ -13,24 +13,17 @@
 
 namespace {
 
-// Returns the progress of `entries`, counted in their order.
-Progress progress_of(const std::vector<JournalEntry>& entries) {
-  Progress progress;
-  for (const JournalEntry& entry : entries) progress.add(entry);
-  return progress;
-}
-
 Tally total_score(const std::vector<JournalEntry>& entries) {
-  return progress_of(entries).total();
+  return counted<Progress>(entries).total();
 }
 std::vector<CategoryProgress> progress_by_category(const std::vector<JournalEntry>& entries) {
-  return progress_of(entries).by_category();
+  return counted<Progress>(entries).by_category();
 }
 std::vector<DayProgress> recent_days(const std::vector<JournalEntry>& entries) {
-  return progress_of(entries).recent_days();
+  return counted<Progress>(entries).recent_days();
 }
 std::vector<MissedQuestion> most_missed(const std::vector<JournalEntry>& entries) {
-  return progress_of(entries).most_missed();
+  return counted<Progress>(entries).most_missed();
 }
 
 // Returns `half_seconds` as seconds: "5.5", "-1073741824.5". (None of the cases lies between -1
@@ -271,8 +264,7 @@ TEST(ProgressTable, CountsTheAnswersOfEachDateAndCategoryApart) {
       answer_on("2026-12-16", TWO_DIGIT_SUM, true, 10),
       answer_on("2026-12-15", TWO_DIGIT_SUM, true, 10),
   };
-  ProgressTable table;
-  for (const JournalEntry& entry : entries) table.add(entry);
+  const ProgressTable table = counted<ProgressTable>(entries);
   std::vector<std::string> groups;
   for (const auto& [key, group] : table.groups()) {
     groups.push_back(std::to_string(key.first.time_since_epoch().count()) + " " +

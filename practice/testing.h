@@ -61,6 +61,15 @@ inline JournalEntry answer_on(const std::string& date, Question question, bool r
   return entry_at(date + "T" + clock, question, right, std::int64_t{seconds} * 1000);
 }
 
+// Returns the counts of type `Counts` (a Progress, a FactBook, ...), made with `made`, of
+// `entries`, counted in their order.
+template <typename Counts, typename... Made>
+Counts counted(const std::vector<JournalEntry>& entries, const Made&... made) {
+  Counts counts(made...);
+  for (const JournalEntry& entry : entries) counts.add(entry);
+  return counts;
+}
+
 // A question of each category, to answer.
 constexpr Question THREE_PLUS_FOUR = {ADD_1_10, 3, 4, 7};
 constexpr Question TWELVE_MINUS_FIVE = {SUB_1_10, 12, 5, 7};

@@ -80,10 +80,26 @@ int show_usage(const Options&) { return print_command_line_text(USAGE); }
 
 int show_version(const Options&) { return print_command_line_text(VERSION_LINE); }
 
-// Writes `table`, a CSV table, to standard output as it is; returns the exit status.
-int print_table(const std::string& table) {
-  if (!write_exactly(stdout, table))
+// Says that no journal has been kept yet, as --progress shows it; a CSV table then has no records
+// but its header, and the sentence goes to standard error. Returns the exit status.
+int show_no_journal(Options::Csv csv) {
+  Console console(console_target(csv == Options::Csv::NONE ? stdout : stderr), WORDS);
+  console.print_text(PROGRESS_NO_JOURNAL);
+  if (csv == Options::Csv::NONE) return flushed(console, 0);
+  console.flush();
+  const std::string_view header = csv == Options::Csv::DAYS ? DAYS_CSV_HEADER : FACTS_CSV_HEADER;
+  return write_exactly(stdout, header) ? 0
+                                       : failed({Trouble::OUTPUT_FAILED, {}, system_error(errno)});
+}
+
+// Writes `table`, a CSV table of the journal at `path`, to standard output as it is, and says how
+// many of the journal's lines, `skipped`, could not be read; returns the exit status.
+int print_table(const std::string& table, const std::string& path, std::size_t skipped) {
+  if (!write_exactly(stdout, table)) {
     return failed({Trouble::OUTPUT_FAILED, {}, system_error(errno)});
+  }
+  if (skipped > 0)
+    say(stderr, {Trouble::LINES_SKIPPED, path, {}, static_cast<std::int64_t>(skipped)});
   return 0;
 }
 
@@ -93,19 +109,10 @@ int show_progress(const Options& options) {
   const JournalPlace place = journal_place(options.progress_file, state_folder());
   if (place.path.empty()) return failed({Trouble::NO_JOURNAL_PLACE, "--progress"});
   File file(place.path, Access::READ);
-  const bool csv = options.csv != Options::Csv::NONE;
-  if (file.missing() && options.progress_file.empty()) {
-    // A learner who has not kept a journal yet: the screen says so, and a table has no records
-    // but its header, the sentence going to standard error.
-    Console console(console_target(csv ? stderr : stdout), WORDS);
-    console.print_text(PROGRESS_NO_JOURNAL);
-    if (!csv) return flushed(console, 0);
-    console.flush();
-    return print_table(
-        std::string(options.csv == Options::Csv::DAYS ? DAYS_CSV_HEADER : FACTS_CSV_HEADER));
-  }
+  if (file.missing() && options.progress_file.empty()) return show_no_journal(options.csv);
   if (file.error()) return failed({Trouble::JOURNAL_FAILED, place.path, file.error()});
 
+  // Each way to show it counts what it shows.
   Progress progress;
   ProgressTable table;
   FactBook facts(fluent_milliseconds(options));
@@ -122,18 +129,17 @@ int show_progress(const Options& options) {
       break;
   }
   if (reading.error) return failed({Trouble::JOURNAL_FAILED, place.path, reading.error});
-  if (!csv) {
-    Console console(console_target(stdout), WORDS);
-    print_progress(console, progress, facts, reading.skipped);
-    return flushed(console, 0);
+  switch (options.csv) {
+    case Options::Csv::DAYS:
+      return print_table(days_csv(table), place.path, reading.skipped);
+    case Options::Csv::FACTS:
+      return print_table(facts_csv(facts, today()), place.path, reading.skipped);
+    case Options::Csv::NONE:
+      break;
   }
-  const int status =
-      print_table(options.csv == Options::Csv::DAYS ? days_csv(table) : facts_csv(facts, today()));
-  if (status == 0 && reading.skipped > 0) {
-    say(stderr,
-        {Trouble::LINES_SKIPPED, place.path, {}, static_cast<std::int64_t>(reading.skipped)});
-  }
-  return status;
+  Console console(console_target(stdout), WORDS);
+  print_progress(console, progress, facts, reading.skipped);
+  return flushed(console, 0);
 }
 
 // The practices a drill is composed of, as the options ask for them: --retry or --focus, and the

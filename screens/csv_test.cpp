@@ -41,9 +41,7 @@ TEST(DaysCsv, WritesARecordForEachDateAndCategoryEndingInCrLf) {
        header + "2026-12-15,4,3,2,2\r\n" + "2026-12-16,4,2,2,5\r\n"},
   };
   for (const Case& c : cases) {
-    ProgressTable table;
-    for (const JournalEntry& entry : c.entries) table.add(entry);
-    EXPECT_EQ(days_csv(table), c.csv) << c.name;
+    EXPECT_EQ(days_csv(counted<ProgressTable>(c.entries)), c.csv) << c.name;
   }
 }
 

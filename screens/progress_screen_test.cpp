@@ -11,24 +11,10 @@
 
 namespace {
 
-// Returns the progress of `entries`, counted in their order.
-Progress progress_of(const std::vector<JournalEntry>& entries) {
-  Progress progress;
-  for (const JournalEntry& entry : entries) progress.add(entry);
-  return progress;
-}
-
-// Returns the facts of `entries`, counted in their order, with the fluency time of 3 seconds.
-FactBook facts_of_entries(const std::vector<JournalEntry>& entries) {
-  FactBook facts(3000);
-  for (const JournalEntry& entry : entries) facts.add(entry);
-  return facts;
-}
-
 // Returns the map of facts that print_fact_maps writes of `entries`, which must have one.
 std::string fact_maps_of(const std::vector<JournalEntry>& entries) {
   MemoryConsole out(WORDS);
-  print_fact_maps(out.console, facts_of_entries(entries));
+  print_fact_maps(out.console, counted<FactBook>(entries, 3000));
   const std::string maps = out.written();
   EXPECT_NE(maps.find(console_text("Карта примеров:")), std::string::npos);
   return maps;
@@ -45,7 +31,7 @@ TEST(PrintProgress, ShowsTheScoreEachCategoryTheMapTheLastDaysAndTheQuestionsMis
       answer_on("2026-12-15", THREE_PLUS_FOUR, true, 2),
   };
   MemoryConsole out(WORDS);
-  print_progress(out.console, progress_of(entries), facts_of_entries(entries), 2);
+  print_progress(out.console, counted<Progress>(entries), counted<FactBook>(entries, 3000), 2);
   const std::string block = out.console.shows(BAR_BLOCK) ? "█" : "#";
   const auto bar = [&block](int cells) {
     std::string drawn;
@@ -81,7 +67,7 @@ TEST(PrintProgress, ShowsTheScoreEachCategoryTheMapTheLastDaysAndTheQuestionsMis
   // Nothing missed, no fact tried: no heading over an empty list, and no map.
   const std::vector<JournalEntry> right_ones = {answer_on("2026-12-15", TWO_DIGIT_SUM, true, 2)};
   MemoryConsole right(WORDS);
-  print_progress(right.console, progress_of(right_ones), facts_of_entries(right_ones), 0);
+  print_progress(right.console, counted<Progress>(right_ones), counted<FactBook>(right_ones, 3000), 0);
   EXPECT_EQ(right.written(),
             console_text("Ответов всего: 1, верных: 100%.\n"
                          "\n"
