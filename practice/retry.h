@@ -43,7 +43,8 @@ class RetryQueue {
 };
 
 // A drill's questions with the missed ones asked again (--retry): at each place the question due
-// again there, else none, and the plain drill draws a new one.
+// again there, else none, and the plain drill draws a new one. It counts the places as it is asked
+// for them, so it stands first among a drill's practices, asked for every question.
 class RetriedQuestions final : public Practice {
  public:
   // Returns the question due again at the next place, if any.
