@@ -157,6 +157,10 @@ std::string encode_text(const std::string& charset, std::u16string_view text);
 // the desktop, which closes with the program. Never on POSIX.
 bool has_own_window();
 
+// Writes `text`, UTF-8, to `stream`, standard error as a rule, so that the user can read it: as it
+// is on POSIX, whose paths are bytes; on Windows in UTF-16 to a console, else in the OEM code page.
+void write_error_text(std::FILE* stream, std::string_view text);
+
 // Writes `bytes` to `stream` exactly as they are, passing on what the stream gathered first: on
 // Windows not through text mode, which would make a CR LF of every line feed, even of one that a
 // CR precedes. Returns false when not all could be written.

@@ -159,6 +159,11 @@ ConsoleTarget console_target(std::FILE* stream) {
           locale_codeset()};
 }
 
+void write_error_text(std::FILE* stream, std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stream);
+  std::fflush(stream);
+}
+
 bool write_exactly(std::FILE* stream, std::string_view bytes) {
   return std::fflush(stream) == 0 &&
          std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size() &&

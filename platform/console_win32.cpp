@@ -180,6 +180,11 @@ std::string encode_text(const std::string& charset, std::u16string_view text) {
   return converted;
 }
 
+void write_error_text(std::FILE* stream, std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stream);
+  std::fflush(stream);
+}
+
 bool write_exactly(std::FILE* stream, std::string_view bytes) {
   if (std::fflush(stream) != 0) return false;
   const int mode = _setmode(_fileno(stream), _O_BINARY);

@@ -10,6 +10,9 @@ enum class ErrorKind {
   FILE_OF_ANOTHER,    // the file belongs to another user
   LINK_OF_ANOTHER,    // a link on the way belongs to another user
   FOLDER_OF_ANOTHER,  // the file is in a folder that belongs to another user
+  HARD_LINKED,        // the file has more than one name (a hard link), which another could have made
+  DEVICE,             // a name of a device (CON, NUL's kin on Windows) where a file was wanted
+  NAME_NOT_ALLOWED,   // a name that the system does not allow for a file (Windows: "q?.tsv")
 };
 
 struct Error {

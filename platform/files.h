@@ -41,7 +41,8 @@ std::string path_in(std::string_view folder, std::string_view name);
 
 // What a File is opened for.
 enum class Access {
-  READ,          // reading alone; a file that is not there is missing()
+  READ,          // reading alone, a file named to be read; a file that is not there is missing()
+  READ_OWN,      // reading alone, a file of the user's own, under the checks of READ_AND_ADD
   READ_AND_ADD,  // reading and adding to, made readable by its owner alone when it is not there
 };
 

@@ -188,11 +188,11 @@ File::File(const std::string& path, Access access, const std::string& folders_be
 }
 
 void File::open(const std::string& path, Access access) {
-  const int fd = access == Access::READ ? open_for_reading(path, error_, missing_)
-                                        : open_for_adding(path, error_);
+  const bool adding = access == Access::READ_AND_ADD;
+  const int fd = adding ? open_for_adding(path, error_) : open_for_reading(path, error_, missing_);
   if (fd < 0) return;
   platform_.reset(new Platform{fd});
-  if (access == Access::READ) return;
+  if (!adding) return;
   struct stat status {};
   fstat(fd, &status);
   was_empty_ = status.st_size == 0;

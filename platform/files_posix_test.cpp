@@ -105,6 +105,12 @@ std::string kind_name(ErrorKind kind) {
       return "link of another";
     case ErrorKind::FOLDER_OF_ANOTHER:
       return "folder of another";
+    case ErrorKind::HARD_LINKED:
+      return "hard linked";
+    case ErrorKind::DEVICE:
+      return "device";
+    case ErrorKind::NAME_NOT_ALLOWED:
+      return "name not allowed";
   }
   return "?";
 }

@@ -108,7 +108,9 @@ int print_table(const std::string& table, const std::string& path, std::size_t s
 int show_progress(const Options& options) {
   const JournalPlace place = journal_place(options.progress_file, state_folder());
   if (place.path.empty()) return failed({Trouble::NO_JOURNAL_PLACE, "--progress"});
-  File file(place.path, Access::READ);
+  // A journal named to be read may be another user's, as a teacher reads a learner's; the one at
+  // the default place is the user's own.
+  File file(place.path, options.progress_file.empty() ? Access::READ_OWN : Access::READ);
   if (file.missing() && options.progress_file.empty()) return show_no_journal(options.csv);
   if (file.error()) return failed({Trouble::JOURNAL_FAILED, place.path, file.error()});
 

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/console.h"
+
 namespace {
 
 // Returns `text` with its control characters as \xHH.
@@ -35,6 +37,12 @@ std::string reason_text(const Error& error) {
       return "a link that belongs to another user";
     case ErrorKind::FOLDER_OF_ANOTHER:
       return "in a folder that belongs to another user";
+    case ErrorKind::HARD_LINKED:
+      return "the file has other names (hard links)";
+    case ErrorKind::DEVICE:
+      return "a device, not a file";
+    case ErrorKind::NAME_NOT_ALLOWED:
+      return "a name that Windows does not allow for a file";
   }
   return "";
 }
@@ -64,7 +72,5 @@ std::string message_line(const Message& message) {
 }
 
 void say(std::FILE* stream, const Message& message) {
-  const std::string line = message_line(message);
-  std::fwrite(line.data(), 1, line.size(), stream);
-  std::fflush(stream);
+  write_error_text(stream, message_line(message));
 }

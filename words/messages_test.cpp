@@ -31,6 +31,12 @@ TEST(MessageLine, SaysEachTroubleOnOneLineWithItsSubjectAndReason) {
        "schet: journal j.tsv: a link that belongs to another user\n"},
       {{Trouble::JOURNAL_FAILED, "j.tsv", {ErrorKind::FOLDER_OF_ANOTHER}},
        "schet: journal j.tsv: in a folder that belongs to another user\n"},
+      {{Trouble::JOURNAL_FAILED, "j.tsv", {ErrorKind::HARD_LINKED}},
+       "schet: journal j.tsv: the file has other names (hard links)\n"},
+      {{Trouble::JOURNAL_FAILED, "CON.tsv", {ErrorKind::DEVICE}},
+       "schet: journal CON.tsv: a device, not a file\n"},
+      {{Trouble::JOURNAL_FAILED, "q?.tsv", {ErrorKind::NAME_NOT_ALLOWED}},
+       "schet: journal q?.tsv: a name that Windows does not allow for a file\n"},
       {{Trouble::NO_JOURNAL_PLACE, "--progress"},
        "schet: journal: the environment names no place to keep it; name a file with "
        "--progress=FILE\n"},
