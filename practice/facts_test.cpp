@@ -87,10 +87,6 @@ TEST(FactBook, GivesEachFactItsStreakStateAndWhetherItIsDue) {
        {{"2026-12-01", true, 900}, {"2026-12-02", true, 900}, {"2026-12-03", true, 900},
         {"2026-12-04", true, 900}, {"2026-12-05", true, 900}},
        5, FactState::FLUENT, "2027-01-04"},
-      // A clock put back: the try dated earlier counts toward the latest day.
-      {"a try dated before the latest",
-       {{"2026-12-08", true, 1000}, {"2026-12-09", true, 1000}, {"2026-12-01", false, 1000}},
-       0, FactState::MISSED, "2026-12-09"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -105,8 +101,82 @@ TEST(FactBook, GivesEachFactItsStreakStateAndWhetherItIsDue) {
     EXPECT_EQ(record.state(), c.state);
     const sys_days due_from = day_of(c.due_from);
     EXPECT_TRUE(record.due(due_from));
-    // A fact never asked is due on any day at all.
-    EXPECT_EQ(record.due(due_from - std::chrono::days(1)), c.tries.empty()) << "due too early";
+    // A fact never asked, or with no streak, is due on any day at all, one before its try too.
+    EXPECT_EQ(record.due(due_from - std::chrono::days(1)), c.streak == 0) << "due too early";
+  }
+}
+
+TEST(FactBook, TakesTriesInTheOrderOfTheirTimesWhereverTheirLinesStand) {
+  // A history of 7 * 8, line by line: its time, right or not; every try takes a second.
+  struct Try {
+    std::string time;
+    bool right;
+  };
+  // The time of the morning of `date` ("2026-12-14") in Moscow.
+  const auto morning = [](const char* date) { return std::string(date) + "T09:00:00+03:00"; };
+  struct Case {
+    const char* what;
+    std::vector<Try> tries;
+    int streak;
+    FactState state;
+    const char* last_date;
+  };
+  std::vector<Try> forty_days;
+  for (int day = 1; day <= 40; ++day) {
+    forty_days.push_back({time_text({day_of("2026-10-31") + std::chrono::days(day), 9, 0, 0, 180}),
+                          true});
+  }
+  std::vector<Try> forty_days_then_an_old_miss = forty_days;
+  forty_days_then_an_old_miss.push_back({morning("2026-10-01"), false});
+  const Case cases[] = {
+      {"written on the 14th, the 12th and the 13th, all right",
+       {{morning("2026-12-14"), true}, {morning("2026-12-12"), true}, {morning("2026-12-13"), true}},
+       3, FactState::FLUENT, "2026-12-14"},
+      {"the same, the 14th wrong: the latest try is the 14th's",
+       {{morning("2026-12-14"), false}, {morning("2026-12-12"), true}, {morning("2026-12-13"), true}},
+       0, FactState::MISSED, "2026-12-14"},
+      {"a clock put back: a miss dated before two good days",
+       {{morning("2026-12-08"), true}, {morning("2026-12-09"), true}, {morning("2026-12-01"), false}},
+       2, FactState::FLUENT, "2026-12-09"},
+      {"two journals joined, a miss on the 8th between",
+       {{morning("2026-12-10"), true}, {morning("2026-12-11"), true}, {morning("2026-12-12"), true},
+        {morning("2026-12-05"), true}, {morning("2026-12-06"), true}, {morning("2026-12-08"), false}},
+       3, FactState::FLUENT, "2026-12-12"},
+      // West by a night: 00:30 in Moscow on the 14th is 21:30 UTC on the 13th, and 17:00 in New
+      // York on the 13th, half an hour later, is the latest try, though its date is earlier.
+      {"a family travels west, and misses after it",
+       {{"2026-12-14T00:30:00+03:00", true}, {"2026-12-13T17:00:00-05:00", false}},
+       1, FactState::MISSED, "2026-12-14"},
+      {"the same, right after it",
+       {{"2026-12-14T00:30:00+03:00", false}, {"2026-12-13T17:00:00-05:00", true}},
+       0, FactState::LEARNING, "2026-12-14"},
+      {"two tries at one moment: the one written later is the latest",
+       {{morning("2026-12-14"), true}, {morning("2026-12-14"), false}},
+       0, FactState::MISSED, "2026-12-14"},
+      {"forty good days in order", forty_days, 40, FactState::FLUENT, "2026-12-10"},
+      // Beyond the days kept one by one, a miss dated before them all ends the streak there.
+      {"forty good days, then a miss dated before them all", forty_days_then_an_old_miss,
+       static_cast<int>(DAYS_KEPT), FactState::FLUENT, "2026-12-10"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FactBook book(FLUENT_SECONDS * 1000);
+    for (const Try& t : c.tries) book.add(entry_at(t.time, SEVEN_TIMES_EIGHT, t.right, 1000));
+    const FactRecord& record = book.record({MULTIPLY, 7, 8});
+    EXPECT_EQ(record.streak(), c.streak);
+    EXPECT_EQ(record.state(), c.state);
+    EXPECT_EQ(record.latest_day(), day_of(c.last_date));
+  }
+}
+
+TEST(FactBook, TellsAFactWithNoStreakDueWhateverItsDate) {
+  // Missed on a day still to come, as after a clock set forward by years, and learnt slowly then.
+  for (const bool right : {false, true}) {
+    FactBook book(3000);
+    book.add(entry_at("2099-01-02T09:00:00+03:00", SEVEN_TIMES_EIGHT, right, right ? 5000 : 1000));
+    const FactRecord& record = book.record({MULTIPLY, 7, 8});
+    EXPECT_EQ(record.streak(), 0);
+    EXPECT_TRUE(record.due(day_of("2026-12-15"))) << right;
   }
 }
 

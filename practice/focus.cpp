@@ -84,12 +84,18 @@ LatestMisses::LatestMisses() {
   for (const Category category : TRACKED_BY_MISSES)
     questions += questions_of(*category_of(category));
   latest_miss_.assign(questions, NO_MISS);
+  latest_instant_.assign(questions, INT64_MIN);
 }
 
-void LatestMisses::add(std::chrono::sys_days day, const JudgedAnswer& answer) {
+void LatestMisses::add(std::chrono::sys_days day, std::int64_t instant,
+                       const JudgedAnswer& answer) {
   const Question& question = answer.question;
   if (!place_in(TRACKED_BY_MISSES, question.category) || !can_be_asked(question)) return;
-  latest_miss_[place_of_question(question)] =
+  const std::size_t place = place_of_question(question);
+  // Of two tries at the same moment, the one counted later is the later.
+  if (instant < latest_instant_[place]) return;
+  latest_instant_[place] = instant;
+  latest_miss_[place] =
       answer.correct ? NO_MISS : static_cast<std::int32_t>(day.time_since_epoch().count());
 }
 
@@ -123,8 +129,8 @@ std::optional<Question> FocusedQuestions::next_question(int mask) {
 }
 
 void FocusedQuestions::judged(const JudgedAnswer& answer) {
-  facts_.add(today_, answer);
-  misses_.add(today_, answer);
+  facts_.add(today_, SESSION_INSTANT, answer);
+  misses_.add(today_, SESSION_INSTANT, answer);
 }
 
 bool FocusedQuestions::asked_lately(const Question& question) const {

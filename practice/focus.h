@@ -37,17 +37,20 @@ constexpr std::size_t FOCUS_GAP = 20;
 constexpr int MISSES_KEPT_DAYS = 30;
 
 // The questions of the categories tracked by their misses (TRACKED_BY_MISSES) whose latest try was
-// a miss, with the date of that try.
+// a miss, with the date of that try. The latest try is the one of the latest moment, wherever its
+// line stands.
 class LatestMisses {
  public:
   LatestMisses();
 
-  // Counts the try that `answer` made on `day`, when its question is of a category tracked by its
-  // misses.
-  void add(std::chrono::sys_days day, const JudgedAnswer& answer);
+  // Counts the try that `answer` made on `day` at the moment `instant`, when its question is of a
+  // category tracked by its misses.
+  void add(std::chrono::sys_days day, std::int64_t instant, const JudgedAnswer& answer);
 
   // Counts the try of `entry`, the journal's next.
-  void add(const JournalEntry& entry) { add(std::chrono::sys_days(entry.time.date), entry.answer); }
+  void add(const JournalEntry& entry) {
+    add(std::chrono::sys_days(entry.time.date), instant_of(entry.time), entry.answer);
+  }
 
   // Returns the questions of `category` missed at their latest try on one of the MISSES_KEPT_DAYS
   // days before `today`, or on `today`; none for a category not tracked by its misses.
@@ -60,6 +63,8 @@ class LatestMisses {
   // was looked up so slowly that --focus started later than --progress on a long journal
   // (bench/journal_bench.py).
   std::vector<std::int32_t> latest_miss_;
+  // The moment of each question's latest try, in the same places.
+  std::vector<std::int64_t> latest_instant_;
 };
 
 // The questions of a focused drill, and what its answers teach of the facts.

@@ -149,8 +149,9 @@ TEST(FocusedQuestions, KeepThePlainDrillsShareOfEachCategory) {
 }
 
 TEST(LatestMisses, KeepAQuestionMissedAtItsLatestTryForThirtyDays) {
-  // A question of each two-digit category missed 0, 1, 29, 30 and 31 days ago, and one missed and
-  // then answered right; a question of a category tracked fact by fact is none of theirs.
+  // A question of each two-digit category missed 0, 1, 29, 30 and 31 days ago, one missed and then
+  // answered right, and one answered right before its miss; a question of a category tracked fact
+  // by fact is none of theirs.
   LatestMisses misses;
   const auto tried = [&](const Question& question, int days_ago, bool right) {
     misses.add(entry_at(time_on(TODAY - days(days_ago)), question, right, 1000));
@@ -161,6 +162,9 @@ TEST(LatestMisses, KeepAQuestionMissedAtItsLatestTryForThirtyDays) {
   }
   tried({ADD_10_100, 50, 50, 100}, 2, false);
   tried({ADD_10_100, 50, 50, 100}, 1, true);
+  // Its line written after, a right try three days ago is no later than the miss of yesterday.
+  tried({ADD_10_100, 60, 60, 120}, 1, false);
+  tried({ADD_10_100, 60, 60, 120}, 3, true);
   tried({MULTIPLY, 7, 8, 56}, 1, false);
   const auto texts = [](const std::vector<Question>& questions) {
     std::vector<std::string> shown;
@@ -169,7 +173,7 @@ TEST(LatestMisses, KeepAQuestionMissedAtItsLatestTryForThirtyDays) {
     return shown;
   };
   EXPECT_EQ(texts(misses.recent(ADD_10_100, TODAY)),
-            (std::vector<std::string>{"10 + 10", "11 + 10", "39 + 10", "40 + 10"}));
+            (std::vector<std::string>{"10 + 10", "11 + 10", "39 + 10", "40 + 10", "60 + 60"}));
   EXPECT_EQ(texts(misses.recent(SUB_10_100, TODAY)),
             (std::vector<std::string>{"100 - 99", "128 - 99", "129 - 99"}));
   EXPECT_TRUE(misses.recent(MULTIPLY, TODAY).empty());

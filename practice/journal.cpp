@@ -148,6 +148,12 @@ JournalPlace journal_place(const std::string& named, const StateFolder& state) {
   return {path_in(path_in(state.path, "schet"), "journal.tsv"), state.base};
 }
 
+std::int64_t instant_of(const JournalTime& time) {
+  const std::int64_t days = std::chrono::sys_days(time.date).time_since_epoch().count();
+  return days * 86400 + time.hour * 3600 + time.minute * 60 + time.second -
+         std::int64_t{time.offset_minutes} * 60;
+}
+
 std::string time_text(const JournalTime& time) {
   const int offset = std::abs(time.offset_minutes);
   char text[64];
@@ -192,6 +198,9 @@ std::optional<JournalEntry> parse_journal_line(std::string_view line) {
       !fields.at_end() || !can_be_asked(question)) {
     return std::nullopt;
   }
+  // A line that contradicts itself is no answer the drill judged: its verdict is not what its
+  // answer and the number given make, or it took less than no time.
+  if (correct != (given == question.answer) || milliseconds < 0) return std::nullopt;
   return JournalEntry{*when, {question, given, correct,
                               static_cast<std::int32_t>(milliseconds / 1000), milliseconds}};
 }

@@ -6,7 +6,8 @@
 // last line without its line feed: that line is torn and is not read.
 //
 // Reading is strict: a line that is not of the form journal_line writes is skipped and counted,
-// never guessed at; so is a question that the drill never asks, such as 7 * 8 = 55. A few things
+// never guessed at; so is a question that the drill never asks, such as 7 * 8 = 55, and a line
+// that contradicts itself, a wrong answer marked right or a time below nothing. A few things
 // a journal may pick up on its way through other programs are accepted: lines that end in CR LF,
 // as a Windows editor saves them, a UTF-8 byte order mark before the first line, headers between
 // lines (two journals joined), empty lines, numbers with leading zeros, read as decimal, and
@@ -23,6 +24,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -72,6 +74,14 @@ struct JournalEntry {
   JudgedAnswer answer;
 };
 
+// Returns the moment of `time`, in seconds since 1970-01-01 00:00 UTC: which of two tries came
+// later, whatever their dates and offsets say, as when a family travels west or a clock is put
+// back.
+std::int64_t instant_of(const JournalTime& time);
+
+// The moment of an answer of the session under way, later than every try of the journal.
+constexpr std::int64_t SESSION_INSTANT = INT64_MAX;
+
 // Returns the journal's time of `local`. The seconds of an offset, which only zones of the distant
 // past had, are dropped, and an offset beyond 99:59, which no zone has, is taken as 99:59.
 JournalTime journal_time(const LocalTime& local);
@@ -85,10 +95,10 @@ std::string journal_line(const JournalEntry& entry);
 
 // Returns the entry that `line` (without its line feed) holds, or nothing when it is not exactly
 // a journal line: seven fields; a time in the form time_text writes, of a real date; one of the
-// six category codes; a question that the drill asks in that category, shown as it shows it, and
+// categories' codes; a question that the drill asks in that category, shown as it shows it, and
 // its right answer; the given number as a decimal 32-bit number with an optional "-"; right as
-// "1" or "0"; and the seconds, a decimal 32-bit number with an optional "-" and three decimals
-// or none. Any bytes are safe to pass.
+// "1" when the given number is the right answer and "0" when it is not; and the seconds, a decimal
+// 32-bit number of no less than 0 with three decimals or none. Any bytes are safe to pass.
 std::optional<JournalEntry> parse_journal_line(std::string_view line);
 
 // Reads a journal's text as it comes, a block at a time, and gives each of its entries, in the

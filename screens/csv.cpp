@@ -45,7 +45,7 @@ std::string facts_csv(const FactBook& book, std::chrono::sys_days today) {
                std::to_string(question.answer) + ',' + std::to_string(record.tries) + ',' +
                std::to_string(record.correct) + ',' +
                half_seconds_text(record.seconds.median_half_seconds()) + ',' +
-               date_text(std::chrono::year_month_day(record.latest_day)) + ',' +
+               date_text(std::chrono::year_month_day(record.latest_day())) + ',' +
                std::to_string(record.streak()) + ',' + std::string(state_name(record.state())) +
                ',' + (record.due(today) ? '1' : '0') + "\r\n";
       }
