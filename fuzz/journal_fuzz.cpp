@@ -58,7 +58,7 @@ struct Read {
     std::fclose(stream);
     const std::string screen(written, size);
     std::free(written);
-    return screen + days_csv(table) + facts_csv(facts, TODAY);
+    return screen + days_csv_records(table) + facts_csv(facts, TODAY);
   }
 };
 
@@ -138,6 +138,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   require(static_cast<std::size_t>(std::count(facts_table.begin(), facts_table.end(), '\n')) ==
               tried + 1,
           "the CSV of the facts lacks a fact tried");
-  require(days_csv(whole.table).starts_with(DAYS_CSV_HEADER), "no CSV header");
   return 0;
 }

@@ -70,6 +70,9 @@ class File {
   // read fails, as error() then tells.
   std::size_t read(std::span<char> buffer);
 
+  // Reads the file from its start again, at the next read.
+  void rewind();
+
   // Returns true when the file was empty when it was opened.
   bool was_empty() const { return was_empty_; }
 

@@ -217,6 +217,10 @@ std::size_t File::read(std::span<char> buffer) {
   }
 }
 
+void File::rewind() {
+  if (platform_ && lseek(platform_->fd, 0, SEEK_SET) < 0) error_ = system_error(errno);
+}
+
 std::size_t File::add(std::string_view bytes) {
   if (!platform_) return 0;
   const ssize_t written = write(platform_->fd, bytes.data(), bytes.size());

@@ -152,6 +152,10 @@ std::size_t File::read(std::span<char> buffer) {
   return count;
 }
 
+void File::rewind() {
+  if (platform_) platform_->read_at = 0;
+}
+
 std::size_t File::add(std::string_view bytes) {
   if (!platform_) return 0;
   // Windows puts a write through a handle that only appends at the file's end whole, but Wine

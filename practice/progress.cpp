@@ -1,6 +1,7 @@
 #include "practice/progress.h"
 
 #include <algorithm>
+#include <iterator>
 #include <tuple>
 
 void ScoredAnswers::add(const JudgedAnswer& answer) {
@@ -42,15 +43,16 @@ std::vector<CategoryProgress> Progress::by_category() const {
   for (std::size_t place = 0; place < categories_.size(); ++place) {
     const ScoredAnswers& group = categories_[place];
     if (group.score.answered() == 0) continue;
-    progress.push_back({static_cast<Category>(1 << place), group.score,
-                        group.seconds.median_half_seconds()});
+    progress.push_back(
+        {static_cast<Category>(1 << place), group.score, group.seconds.median_half_seconds()});
   }
   return progress;
 }
 
 std::vector<DayProgress> Progress::recent_days() const {
   std::vector<DayProgress> recent;
-  for (const auto& [day, score] : days_) recent.push_back({std::chrono::year_month_day(day), score});
+  for (const auto& [day, score] : days_)
+    recent.push_back({std::chrono::year_month_day(day), score});
   return recent;
 }
 
@@ -73,6 +75,31 @@ std::vector<MissedQuestion> Progress::most_missed() const {
 }
 
 void ProgressTable::add(const JournalEntry& entry) {
-  groups_[{std::chrono::sys_days(entry.time.date), entry.answer.question.category}].add(
-      entry.answer);
+  const std::chrono::sys_days day(entry.time.date);
+  if ((after_ && day <= *after_) || (left_from_ && day >= *left_from_)) return;
+  ScoredAnswers& group = groups_[{day, entry.answer.question.category}];
+  const std::size_t times_before = group.seconds.different_times();
+  group.add(entry.answer);
+  different_times_ += group.seconds.different_times() - times_before;
+  // Over the memory, the latest date gives way, for a next pass with those after it; the earliest
+  // stays, so that every pass counts one date at least.
+  while (bytes() > most_bytes_ && groups_.begin()->first.first != groups_.rbegin()->first.first) {
+    const std::chrono::sys_days latest = groups_.rbegin()->first.first;
+    while (groups_.rbegin()->first.first == latest) {
+      different_times_ -= groups_.rbegin()->second.seconds.different_times();
+      groups_.erase(std::prev(groups_.end()));
+    }
+    left_from_ = latest;
+  }
+}
+
+std::optional<std::chrono::sys_days> ProgressTable::next_pass_after() const {
+  if (!left_from_) return std::nullopt;
+  return *left_from_ - std::chrono::days(1);
+}
+
+std::size_t ProgressTable::bytes() const {
+  // A group in the map: its node, key and counts, about 128 bytes; each different time of its
+  // median 16 bytes, and as many again that its vector may hold in reserve.
+  return groups_.size() * 128 + different_times_ * 32;
 }

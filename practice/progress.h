@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -27,6 +28,8 @@
 constexpr std::size_t RECENT_DAYS = 14;
 // How many questions missed most often the progress shows at most.
 constexpr std::size_t MOST_MISSED = 10;
+// The memory that the table by date and category may take in one pass over the journal.
+constexpr std::size_t PROGRESS_TABLE_BYTES = std::size_t{16} << 20;
 
 // The answers of one category.
 struct CategoryProgress {
@@ -95,7 +98,7 @@ class Progress {
 
   Tally total_;
   std::array<ScoredAnswers, CATEGORY_COUNT> categories_;  // by the category's place in the menu
-  std::map<std::chrono::sys_days, Tally> days_;  // the latest RECENT_DAYS dates at most
+  std::map<std::chrono::sys_days, Tally> days_;           // the latest RECENT_DAYS dates at most
   // By the sign between the numbers and the numbers, which settle the right answer, packed in
   // one key. A hash table: the same in a std::map, with a long journal's thousands of missed
   // questions, made --progress on 4.45 million answers take 0.67 s rather than 0.58 s
@@ -105,17 +108,40 @@ class Progress {
 };
 
 // The answers of each date and category, counted entry by entry, for a spreadsheet.
+//
+// A journal may hold any number of dates, one line for each day of ten thousand years, in any
+// order, so the table counts them in passes over the journal, each within PROGRESS_TABLE_BYTES: a
+// pass counts the dates after those of the passes before it, from the earliest, as many as the
+// memory holds, and leaves the later ones to the next pass. A journal of years of daily practice
+// is counted in one pass.
 class ProgressTable {
  public:
-  // Counts `entry`, the journal's next.
+  // Counts the dates after `after`, or all of them, within `most_bytes` of memory.
+  explicit ProgressTable(std::optional<std::chrono::sys_days> after = std::nullopt,
+                         std::size_t most_bytes = PROGRESS_TABLE_BYTES)
+      : after_(after), most_bytes_(most_bytes) {}
+
+  // Counts `entry`, the journal's next, when its date is one this pass counts.
   void add(const JournalEntry& entry);
 
   // The answers of each date and category that has any: dates ascending, and categories by code.
   using Groups = std::map<std::pair<std::chrono::sys_days, Category>, ScoredAnswers>;
 
-  // Returns the answers of each date and category that has any.
+  // Returns the answers of each date and category that has any, of this pass.
   const Groups& groups() const { return groups_; }
 
+  // Returns the last date counted in this pass when later dates are left for a next pass, which
+  // counts the dates after it; nothing when this pass counted them all.
+  std::optional<std::chrono::sys_days> next_pass_after() const;
+
  private:
+  // Returns the memory that the groups take, as near as it matters.
+  std::size_t bytes() const;
+
+  std::optional<std::chrono::sys_days> after_;
+  std::size_t most_bytes_;
+  // The first date left for a next pass, when the memory was full.
+  std::optional<std::chrono::sys_days> left_from_;
   Groups groups_;
+  std::size_t different_times_ = 0;  // of all the groups' medians
 };

@@ -26,8 +26,7 @@ std::vector<MissedQuestion> most_missed(const std::vector<JournalEntry>& entries
   return counted<Progress>(entries).most_missed();
 }
 
-// Returns `half_seconds` as seconds: "5.5", "-1073741824.5". (None of the cases lies between -1
-// and 0, whose sign this would lose.)
+// Returns `half_seconds`, none below nothing, as seconds: "5.5".
 std::string seconds_of(std::int64_t half_seconds) {
   return std::to_string(half_seconds / 2) + (half_seconds % 2 != 0 ? ".5" : "");
 }
@@ -87,12 +86,12 @@ TEST(ProgressByCategory, GivesEachCategoryWithAnswersInTheMenusOrder) {
         answer_on("2026-12-15", THREE_PLUS_FOUR, true, 4),
         answer_on("2026-12-15", THREE_PLUS_FOUR, true, 9)},
        {"1: 4/4, 4"}},
-      {"the extremes of 32 bits",
+      {"times beyond ten minutes count as ten minutes, and none below nothing",
        {answer_on("2026-12-15", THREE_PLUS_FOUR, true, 2147483647),
-        answer_on("2026-12-15", THREE_PLUS_FOUR, true, 2147483646),
+        answer_on("2026-12-15", THREE_PLUS_FOUR, true, 599),
         answer_on("2026-12-15", TWELVE_MINUS_FIVE, true, -2147483647 - 1),
-        answer_on("2026-12-15", TWELVE_MINUS_FIVE, true, -1)},
-       {"1: 2/2, 2147483646.5", "2: 2/2, -1073741824.5"}},
+        answer_on("2026-12-15", TWELVE_MINUS_FIVE, true, 1)},
+       {"1: 2/2, 599.5", "2: 2/2, 0.5"}},
       {"all six, asked in the opposite order over days",
        {answer_on("2026-12-14", EIGHTEEN_BY_NINE, false, 6),
         answer_on("2026-12-14", SEVEN_TIMES_EIGHT, true, 5),
@@ -133,8 +132,7 @@ std::vector<std::string> shown(const std::vector<DayProgress>& days) {
   std::vector<std::string> lines;
   for (const DayProgress& day : days) {
     lines.push_back(time_text({day.date, 0, 0, 0, 0}).substr(0, 10) + " " +
-                    std::to_string(day.score.answered()) + "/" +
-                    std::to_string(day.score.correct));
+                    std::to_string(day.score.answered()) + "/" + std::to_string(day.score.correct));
   }
   return lines;
 }
@@ -256,15 +254,8 @@ TEST(ProgressMostMissed, GivesNoMoreThanTen) {
                                 "1 * 5 = 5: 5", "1 * 4 = 4: 4", "1 * 3 = 3: 3"}));
 }
 
-TEST(ProgressTable, CountsTheAnswersOfEachDateAndCategoryApart) {
-  const std::vector<JournalEntry> entries = {
-      answer_on("2026-12-16", EIGHTEEN_BY_NINE, false, 4),
-      answer_on("2026-12-15", TWO_DIGIT_SUM, true, 1),
-      answer_on("2026-12-15", TWO_DIGIT_SUM, false, 2),
-      answer_on("2026-12-16", TWO_DIGIT_SUM, true, 10),
-      answer_on("2026-12-15", TWO_DIGIT_SUM, true, 10),
-  };
-  const ProgressTable table = counted<ProgressTable>(entries);
+// Returns the groups of `table` as "day category: answers/right, median".
+std::vector<std::string> shown(const ProgressTable& table) {
   std::vector<std::string> groups;
   for (const auto& [key, group] : table.groups()) {
     groups.push_back(std::to_string(key.first.time_since_epoch().count()) + " " +
@@ -273,9 +264,55 @@ TEST(ProgressTable, CountsTheAnswersOfEachDateAndCategoryApart) {
                      std::to_string(group.score.correct) + ", " +
                      seconds_of(group.seconds.median_half_seconds()));
   }
+  return groups;
+}
+
+TEST(ProgressTable, CountsTheAnswersOfEachDateAndCategoryApart) {
+  const std::vector<JournalEntry> entries = {
+      answer_on("2026-12-16", EIGHTEEN_BY_NINE, false, 4),
+      answer_on("2026-12-15", TWO_DIGIT_SUM, true, 1),
+      answer_on("2026-12-15", TWO_DIGIT_SUM, false, 2),
+      answer_on("2026-12-16", TWO_DIGIT_SUM, true, 10),
+      answer_on("2026-12-15", TWO_DIGIT_SUM, true, 10),
+  };
   // Days since 1970: 2026-12-15 is day 20802. Dates ascending, then categories by code.
-  EXPECT_EQ(groups, (std::vector<std::string>{"20802 4: 3/2, 2", "20803 4: 1/1, 10",
-                                              "20803 32: 1/0, 4"}));
+  EXPECT_EQ(shown(counted<ProgressTable>(entries)),
+            (std::vector<std::string>{"20802 4: 3/2, 2", "20803 4: 1/1, 10", "20803 32: 1/0, 4"}));
+}
+
+TEST(ProgressTable, CountsAsManyDatesAsItsMemoryHoldsAndTheRestInTheNextPasses) {
+  // A hundred dates in no order, three answers of two categories on each, of many times.
+  std::vector<JournalEntry> entries;
+  for (int i = 0; i < 300; ++i) {
+    const std::string date = time_text(
+        {std::chrono::year_month_day(day_of("2026-01-01") + std::chrono::days(i * 37 % 100)), 9, 0,
+         0, 180});
+    entries.push_back(entry_at(date, i / 100 % 2 == 0 ? THREE_PLUS_FOUR : TWO_DIGIT_SUM, i % 3 != 0,
+                               std::int64_t{i % 41} * 1000));
+  }
+  const std::vector<std::string> whole = shown(counted<ProgressTable>(entries));
+  ASSERT_EQ(whole.size(), 200u);
+  // In passes of a few kilobytes: the same groups, pass after pass, each ascending.
+  for (const std::size_t bytes : {std::size_t{2000}, std::size_t{5000}, std::size_t{1}}) {
+    std::vector<std::string> in_passes;
+    std::optional<std::chrono::sys_days> after;
+    int passes = 0;
+    do {
+      ProgressTable table(after, bytes);
+      for (const JournalEntry& entry : entries) table.add(entry);
+      const std::vector<std::string> groups = shown(table);
+      ASSERT_FALSE(groups.empty()) << "a pass that counts nothing";
+      in_passes.insert(in_passes.end(), groups.begin(), groups.end());
+      after = table.next_pass_after();
+      ++passes;
+    } while (after && passes < 1000);
+    EXPECT_EQ(in_passes, whole) << bytes;
+    EXPECT_GT(passes, 1) << bytes;
+  }
+  // With the memory of a real table, one pass.
+  ProgressTable one;
+  for (const JournalEntry& entry : entries) one.add(entry);
+  EXPECT_FALSE(one.next_pass_after());
 }
 
 }  // namespace

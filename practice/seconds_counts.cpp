@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-void SecondsCounts::add(std::int32_t seconds) {
+void SecondsCounts::add(std::int32_t seconds_taken) {
+  const std::int32_t seconds = std::clamp(seconds_taken, 0, MEDIAN_SECONDS_MOST);
   ++answers_;
   const auto at = std::lower_bound(counts_.begin(), counts_.end(), seconds,
                                    [](const auto& count, std::int32_t s) { return count.first < s; });

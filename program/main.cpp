@@ -80,6 +80,20 @@ int show_usage(const Options&) { return print_command_line_text(USAGE); }
 
 int show_version(const Options&) { return print_command_line_text(VERSION_LINE); }
 
+// Writes `text`, a part of a CSV table, to standard output as it is; returns the exit status.
+int print_table(std::string_view text) {
+  if (!write_exactly(stdout, text)) {
+    return failed({Trouble::OUTPUT_FAILED, {}, system_error(errno)});
+  }
+  return 0;
+}
+
+// Says that `reading` of the journal at `path` left lines it could not read, if it did.
+void say_skipped(const JournalReading& reading, const std::string& path) {
+  if (reading.skipped == 0) return;
+  say(stderr, {Trouble::LINES_SKIPPED, path, {}, static_cast<std::int64_t>(reading.skipped)});
+}
+
 // Says that no journal has been kept yet, as --progress shows it; a CSV table then has no records
 // but its header, and the sentence goes to standard error. Returns the exit status.
 int show_no_journal(Options::Csv csv) {
@@ -87,20 +101,28 @@ int show_no_journal(Options::Csv csv) {
   console.print_text(PROGRESS_NO_JOURNAL);
   if (csv == Options::Csv::NONE) return flushed(console, 0);
   console.flush();
-  const std::string_view header = csv == Options::Csv::DAYS ? DAYS_CSV_HEADER : FACTS_CSV_HEADER;
-  return write_exactly(stdout, header) ? 0
-                                       : failed({Trouble::OUTPUT_FAILED, {}, system_error(errno)});
+  return print_table(csv == Options::Csv::DAYS ? DAYS_CSV_HEADER : FACTS_CSV_HEADER);
 }
 
-// Writes `table`, a CSV table of the journal at `path`, to standard output as it is, and says how
-// many of the journal's lines, `skipped`, could not be read; returns the exit status.
-int print_table(const std::string& table, const std::string& path, std::size_t skipped) {
-  if (!write_exactly(stdout, table)) {
-    return failed({Trouble::OUTPUT_FAILED, {}, system_error(errno)});
+// Writes the CSV table by date and category of the journal `file` at `path`, in as many passes
+// over it as its dates take; returns the exit status.
+int show_days_table(File& file, const std::string& path) {
+  std::string text(DAYS_CSV_HEADER);
+  std::optional<std::chrono::sys_days> after;
+  for (;;) {
+    ProgressTable table(after);
+    const JournalReading reading = read_journal(file, table);
+    if (reading.error) return failed({Trouble::JOURNAL_FAILED, path, reading.error});
+    text += days_csv_records(table);
+    if (const int status = print_table(text)) return status;
+    text.clear();
+    after = table.next_pass_after();
+    if (!after) {
+      say_skipped(reading, path);
+      return 0;
+    }
+    file.rewind();
   }
-  if (skipped > 0)
-    say(stderr, {Trouble::LINES_SKIPPED, path, {}, static_cast<std::int64_t>(skipped)});
-  return 0;
 }
 
 // Shows the progress that the journal holds, as --progress and --csv ask; returns the exit
@@ -113,31 +135,19 @@ int show_progress(const Options& options) {
   File file(place.path, options.progress_file.empty() ? Access::READ_OWN : Access::READ);
   if (file.missing() && options.progress_file.empty()) return show_no_journal(options.csv);
   if (file.error()) return failed({Trouble::JOURNAL_FAILED, place.path, file.error()});
+  if (options.csv == Options::Csv::DAYS) return show_days_table(file, place.path);
 
-  // Each way to show it counts what it shows.
+  // The screen counts what it shows; the table by fact, the facts alone.
   Progress progress;
-  ProgressTable table;
   FactBook facts(fluent_milliseconds(options));
-  JournalReading reading;
-  switch (options.csv) {
-    case Options::Csv::DAYS:
-      reading = read_journal(file, table);
-      break;
-    case Options::Csv::FACTS:
-      reading = read_journal(file, facts);
-      break;
-    case Options::Csv::NONE:
-      reading = read_journal(file, progress, facts);
-      break;
-  }
+  const JournalReading reading = options.csv == Options::Csv::FACTS
+                                     ? read_journal(file, facts)
+                                     : read_journal(file, progress, facts);
   if (reading.error) return failed({Trouble::JOURNAL_FAILED, place.path, reading.error});
-  switch (options.csv) {
-    case Options::Csv::DAYS:
-      return print_table(days_csv(table), place.path, reading.skipped);
-    case Options::Csv::FACTS:
-      return print_table(facts_csv(facts, today()), place.path, reading.skipped);
-    case Options::Csv::NONE:
-      break;
+  if (options.csv == Options::Csv::FACTS) {
+    const int status = print_table(facts_csv(facts, today()));
+    if (status == 0) say_skipped(reading, place.path);
+    return status;
   }
   Console console(console_target(stdout), WORDS);
   print_progress(console, progress, facts, reading.skipped);
@@ -159,6 +169,7 @@ class Practices {
     // opening first.
     const JournalPlace place = journal_place(options.journal_file, state_folder());
     if (place.path.empty()) return failed({Trouble::NO_JOURNAL_PLACE, "--journal"});
+    path_ = place.path;
     File& file = file_.emplace(place.path, Access::READ_AND_ADD, place.base);
     if (file.error()) return failed({Trouble::JOURNAL_FAILED, place.path, file.error()});
     if (options.focus) {
@@ -168,8 +179,12 @@ class Practices {
       if (reading.error) return failed({Trouble::JOURNAL_FAILED, place.path, reading.error});
       list_.push_back(&focused_.emplace(random, facts, misses, today()));
     }
-    list_.push_back(&journal_.emplace(file, place.path));
     return 0;
+  }
+
+  // Starts keeping the answers in the journal opened, if any: it gets its header when it is new.
+  void start_keeping() {
+    if (file_) list_.push_back(&journal_.emplace(*file_, path_));
   }
 
   // Returns the practices, in the order they are asked for questions and told of answers.
@@ -180,6 +195,7 @@ class Practices {
 
  private:
   std::optional<RetriedQuestions> retried_;
+  std::string path_;
   std::optional<File> file_;
   std::optional<FactBook> facts_;
   std::optional<LatestMisses> misses_;
@@ -190,13 +206,18 @@ class Practices {
 
 // Runs the drill as `options` ask; returns the exit status, or ends as an interruption asks.
 int drill(const Options& options) {
+  Random random;
+  Practices practices;
+  // The journal is read before the interruptions are caught: Ctrl+C or another ending signal
+  // during the read ends the program at once, and the suspend key stops it there, with nothing
+  // shown, however long a journal takes to read.
+  if (const int status = practices.open(options, random)) return status;
   Interrupts interrupts;
   if (interrupts.error() != 0) {
     return failed({Trouble::SIGNALS_FAILED, {}, system_error(interrupts.error())});
   }
-  Random random;
-  Practices practices;
-  if (const int status = practices.open(options, random)) return status;
+  // Kept once a write beyond the limit of a file's size fails rather than ends the program.
+  practices.start_keeping();
   Console console(console_target(stdout), WORDS);
   Input input(stdin, interrupts);
   const DrillIo io{

@@ -21,8 +21,8 @@ std::string_view state_name(FactState state) {
 
 }  // namespace
 
-std::string days_csv(const ProgressTable& table) {
-  std::string csv(DAYS_CSV_HEADER);
+std::string days_csv_records(const ProgressTable& table) {
+  std::string csv;
   for (const auto& [key, group] : table.groups()) {
     csv += date_text(std::chrono::year_month_day(key.first)) + ',' +
            std::to_string(static_cast<int>(key.second)) + ',' +

@@ -376,6 +376,53 @@ class Focus(Folder):
                                   for a in answers if a.report], reports)
                 self.assertEqual(text[end:], CLOSING)
 
+    def test_a_signal_while_the_journal_is_read_ends_or_stops_the_drill_with_nothing_shown(self):
+        # A journal long enough that its reading can be seen under way, by where the drill's
+        # descriptor of it stands.
+        path = os.path.join(self.folder, "journal.tsv")
+        line = f"{journal_day(1)}\t16\t7 * 8\t56\t56\t1\t1.250\n"
+        with open(path, "w") as journal:
+            journal.write(HEADER + line * 1500000)
+        size = os.path.getsize(path)
+
+        def started_reading(process):
+            """Waits until `process` has read part of the journal, and not all of it."""
+            deadline = time.monotonic() + GUARD_SECONDS
+            while time.monotonic() < deadline:
+                for fd in os.listdir(f"/proc/{process.pid}/fd"):
+                    try:
+                        if os.readlink(f"/proc/{process.pid}/fd/{fd}") != path:
+                            continue
+                        with open(f"/proc/{process.pid}/fdinfo/{fd}") as info:
+                            at = int(info.readline().split()[1])
+                    except OSError:
+                        continue
+                    if 0 < at < size:
+                        return
+            self.fail("the journal was never seen being read")
+
+        for number in (signal.SIGINT, signal.SIGTERM, signal.SIGTSTP):
+            with self.subTest(signal=number.name):
+                # In a process group of its own, which is no orphan, so that SIGTSTP stops it.
+                process = subprocess.Popen([SCHET, "--focus", f"--journal={path}"],
+                                           stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                           stderr=subprocess.PIPE, env=environment(TZ="UTC"),
+                                           preexec_fn=os.setpgrp)
+                self.addCleanup(process.kill)
+                started_reading(process)
+                process.send_signal(number)
+                if number == signal.SIGTSTP:
+                    # Stopped there and then; once it goes on, the menu comes once.
+                    deadline = time.monotonic() + GUARD_SECONDS
+                    while open(f"/proc/{process.pid}/stat").read().split(") ")[1][0] != "T":
+                        self.assertLess(time.monotonic(), deadline, "never stopped")
+                    process.send_signal(signal.SIGCONT)
+                out, err = process.communicate(b"", timeout=GUARD_SECONDS)
+                if number == signal.SIGTSTP:
+                    self.assertEqual((process.returncode, out, err), (0, (MENU + "\n").encode(), b""))
+                else:
+                    self.assertEqual((process.returncode, out, err), (-number, b"", b""))
+
     def test_a_journal_that_cannot_be_read_stops_focus_before_the_menu(self):
         fifo = os.path.join(self.folder, "fifo")
         os.mkfifo(fifo)
