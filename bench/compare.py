@@ -27,7 +27,7 @@ def measure(helper, input_path, command):
                           env={"LANG": "C.UTF-8", "PATH": "/usr/bin:/bin"}, check=False)
     if done.returncode != 0:
         sys.exit(f"{command[0]} failed with status {done.returncode}: {done.stderr}")
-    nanoseconds, kilobytes = done.stdout.split()
+    nanoseconds, kilobytes = done.stdout.split()[:2]
     return int(nanoseconds) / 1e9, int(kilobytes)
 
 

@@ -6,7 +6,17 @@ The journal is made once, in the build folder: ten years of 1220 answers a day, 
 answers in some 217 MB, every category alike, 85 % of them right. Each command runs through
 measure_process, alternately, and the medians are compared with the goals: --progress in at most
 half of awk's time, and in at most 32 MB whatever the journal's length; --focus started, up to
-its menu, in no longer than --progress takes. Exits 1 when one is missed.
+its menu, in no longer than --progress takes.
+
+Then hostile journals, each made once at two lengths, the second twice the first: every answer of
+a different time, counting down (one and two million lines) and counting up (five and ten million
+lines), and one line for each date of the calendar (from the year 1 to the year 5000, and to the
+year 9999). Every command that reads a journal (--progress, --csv, --csv=facts and the start of
+--focus) must take at most 32 MB on each, and at most 2.6 times as long on the longer as on the
+shorter, as time that grows in proportion with the length does (twice, and some room for the
+machine's noise), where time that grew with its square would take four times: the processor's
+time of the best of three runs, which the machine's other work changes less. Exits 1 when a goal
+is missed.
 """
 
 import argparse
@@ -21,6 +31,8 @@ ANSWERS = 4_450_000
 PER_DAY = 1220
 TIME_GOAL = 0.5
 MEMORY_GOAL_KB = 32 * 1024
+LINEAR_GOAL = 2.6
+HEADER = "time\tcategory\tquestion\tanswer\tgiven\tright\tseconds\n"
 
 
 def question(rng):
@@ -63,14 +75,90 @@ def make_journal(path):
     os.replace(path + ".part", path)
 
 
-def measure(helper, command):
-    """Returns (seconds, peak resident kilobytes) of one run of `command`."""
+def seconds_down(count):
+    """The lines of `count` answers of 7 * 8, each of a different time, counting down."""
+    for i in range(count):
+        yield f"2026-12-15T09:12:03+03:00\t16\t7 * 8\t56\t56\t1\t{count - i}.000\n"
+
+
+def seconds_up(count):
+    """The lines of `count` answers of 7 * 8, each of a different time, counting up."""
+    for i in range(count):
+        yield f"2026-12-15T09:12:03+03:00\t16\t7 * 8\t56\t56\t1\t{i}.000\n"
+
+
+def one_a_date(last_year):
+    """A line for each date from the year 1 to the end of `last_year`."""
+    date, day = datetime.date(1, 1, 1), datetime.timedelta(days=1)
+    while date.year <= last_year:
+        yield f"{date.isoformat()}T09:00:00+00:00\t16\t7 * 8\t56\t56\t1\t1.000\n"
+        if date == datetime.date.max:
+            break
+        date += day
+
+
+# The hostile journals: a name, and the lines of its shorter and of its longer journal.
+HOSTILE = [
+    ("times counting down", lambda: seconds_down(1_000_000), lambda: seconds_down(2_000_000)),
+    ("times counting up", lambda: seconds_up(5_000_000), lambda: seconds_up(10_000_000)),
+    ("a line a date", lambda: one_a_date(5000), lambda: one_a_date(9999)),
+]
+
+
+def make_hostile(path, lines):
+    """Writes a journal of `lines` to `path`, unless it is there already."""
+    if os.path.exists(path):
+        return
+    with open(path + ".part", "w") as journal:
+        journal.write(HEADER)
+        block = []
+        for line in lines:
+            block.append(line)
+            if len(block) == 100_000:
+                journal.write("".join(block))
+                block = []
+        journal.write("".join(block))
+    os.replace(path + ".part", path)
+
+
+def hostile_goals(schet, helper, folder):
+    """Runs every command that reads a journal on each hostile journal; returns whether every goal
+    is met."""
+    os.makedirs(folder, exist_ok=True)
+    ok = True
+    for name, shorter, longer in HOSTILE:
+        stem = os.path.join(folder, name.replace(" ", "-"))
+        paths = [stem + "-1.tsv", stem + "-2.tsv"]
+        for path, lines in zip(paths, (shorter(), longer())):
+            make_hostile(path, lines)
+        sizes = [os.path.getsize(path) for path in paths]
+        print(f"{name}: {sizes[0] / 1e6:.0f} MB and {sizes[1] / 1e6:.0f} MB")
+        for label, options in (("--progress", []), ("--csv", ["--csv"]),
+                               ("--csv=facts", ["--csv=facts"]), ("--focus", None)):
+            runs = []
+            for path in paths:
+                command = ([schet, f"--progress={path}", *options] if options is not None
+                           else [schet, "--focus", f"--journal={path}"])
+                runs.append(min(measure(helper, command, cpu=True) for _ in range(3)))
+            ratio = runs[1][0] / max(runs[0][0], 1e-3)
+            memory = max(kilobytes for _, kilobytes in runs)
+            goal = ratio <= LINEAR_GOAL and memory <= MEMORY_GOAL_KB
+            ok &= goal
+            print(f"  {label:<12} {runs[0][0]:6.2f} s and {runs[1][0]:6.2f} s, ratio {ratio:4.2f};"
+                  f" peak memory {memory:6d} KB  goals <= {LINEAR_GOAL}, <= {MEMORY_GOAL_KB} KB:"
+                  f" {'met' if goal else 'MISSED'}")
+    return ok
+
+
+def measure(helper, command, cpu=False):
+    """Returns (seconds, peak resident kilobytes) of one run of `command`: the seconds it took, or
+    with `cpu` the processor's seconds it took, which other work on the machine changes less."""
     done = subprocess.run([helper, "/dev/null"] + command, capture_output=True, text=True,
                           env={"LANG": "C.UTF-8", "PATH": "/usr/bin:/bin"}, check=False)
     if done.returncode != 0:
         sys.exit(f"{command} failed with status {done.returncode}: {done.stderr}")
-    nanoseconds, kilobytes = done.stdout.split()
-    return int(nanoseconds) / 1e9, int(kilobytes)
+    nanoseconds, kilobytes, cpu_nanoseconds = done.stdout.split()
+    return int(cpu_nanoseconds if cpu else nanoseconds) / 1e9, int(kilobytes)
 
 
 def main():
@@ -115,6 +203,8 @@ def main():
     print(f"{'--focus':<16} {seconds['--focus']:6.2f} s to its menu, --progress "
           f"{seconds['--progress']:6.2f} s  goal: no longer: {'met' if focus_ok else 'MISSED'};"
           f" peak memory {memory['--focus']} KB")
+    ok &= hostile_goals(schet, os.path.abspath(args.measure_process),
+                        os.path.join(os.path.dirname(args.journal), "hostile"))
     return 0 if ok else 1
 
 

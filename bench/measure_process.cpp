@@ -1,6 +1,6 @@
 // Runs a command once with the bytes of a file on its standard input, through a pipe, and its
-// standard output going to /dev/null; prints the wall time in nanoseconds and the command's peak
-// resident memory in kilobytes.
+// standard output going to /dev/null; prints the wall time in nanoseconds, the command's peak
+// resident memory in kilobytes, and the processor's time it took, user and system, in nanoseconds.
 //
 // The peak memory that the kernel reports for a process includes the memory image it was forked
 // from, so a command started from a large interpreter seems as large as the interpreter. This
@@ -69,6 +69,8 @@ int main(int argc, char** argv) {
   rusage usage{};
   wait4(child, &status, 0, &usage);
   const long long elapsed = now_ns() - start;
-  std::printf("%lld %ld\n", elapsed, usage.ru_maxrss);
+  const long long cpu = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000000000LL +
+                        (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1000LL;
+  std::printf("%lld %ld %lld\n", elapsed, usage.ru_maxrss, cpu);
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }

@@ -58,7 +58,7 @@ struct Read {
     std::fclose(stream);
     const std::string screen(written, size);
     std::free(written);
-    return screen + days_csv_records(table) + facts_csv(facts, TODAY);
+    return screen + days_csv_records(table.groups()) + facts_csv(facts, TODAY);
   }
 };
 

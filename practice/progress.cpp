@@ -76,7 +76,14 @@ std::vector<MissedQuestion> Progress::most_missed() const {
 
 void ProgressTable::add(const JournalEntry& entry) {
   const std::chrono::sys_days day(entry.time.date);
+  in_date_order_ = in_date_order_ && (!previous_day_ || day >= *previous_day_);
+  previous_day_ = day;
   if ((after_ && day <= *after_) || (left_from_ && day >= *left_from_)) return;
+  if (complete_ && !groups_.empty() && day > groups_.rbegin()->first.first) {
+    complete_(groups_);
+    groups_.clear();
+    different_times_ = 0;
+  }
   ScoredAnswers& group = groups_[{day, entry.answer.question.category}];
   const std::size_t times_before = group.seconds.different_times();
   group.add(entry.answer);
@@ -91,6 +98,13 @@ void ProgressTable::add(const JournalEntry& entry) {
     }
     left_from_ = latest;
   }
+}
+
+void ProgressTable::finish() {
+  if (!complete_ || groups_.empty()) return;
+  complete_(groups_);
+  groups_.clear();
+  different_times_ = 0;
 }
 
 std::optional<std::chrono::sys_days> ProgressTable::next_pass_after() const {

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <optional>
@@ -109,23 +110,36 @@ class Progress {
 
 // The answers of each date and category, counted entry by entry, for a spreadsheet.
 //
-// A journal may hold any number of dates, one line for each day of ten thousand years, in any
-// order, so the table counts them in passes over the journal, each within PROGRESS_TABLE_BYTES: a
-// pass counts the dates after those of the passes before it, from the earliest, as many as the
-// memory holds, and leaves the later ones to the next pass. A journal of years of daily practice
-// is counted in one pass.
+// A journal may hold any number of dates, one line for each day of ten thousand years, so a table
+// is counted in passes over the journal, each within PROGRESS_TABLE_BYTES. A pass counts the dates
+// after those of the passes before it, from the earliest, as many as the memory holds, and leaves
+// the later ones to the next pass; it also tells whether the journal's dates go in order, as a
+// drill writes them. A journal in date order is then counted to its end in one more pass, which
+// hands on each date's answers as soon as a later date begins. A journal of years of daily
+// practice is counted in one pass; one of more dates than the memory holds in two when its dates
+// go in order, and else in as many as it takes, which the calendar bounds.
 class ProgressTable {
  public:
+  // The answers of each date and category that has any: dates ascending, and categories by code.
+  using Groups = std::map<std::pair<std::chrono::sys_days, Category>, ScoredAnswers>;
+  // Takes the answers of dates that are complete, in a journal in date order.
+  using Complete = std::function<void(const Groups& groups)>;
+
   // Counts the dates after `after`, or all of them, within `most_bytes` of memory.
   explicit ProgressTable(std::optional<std::chrono::sys_days> after = std::nullopt,
                          std::size_t most_bytes = PROGRESS_TABLE_BYTES)
       : after_(after), most_bytes_(most_bytes) {}
 
+  // Counts the dates after `after` of a journal in date order, handing the answers of each to
+  // `complete` as soon as a later date begins, and those of the last at finish().
+  ProgressTable(std::optional<std::chrono::sys_days> after, Complete complete)
+      : after_(after), most_bytes_(PROGRESS_TABLE_BYTES), complete_(std::move(complete)) {}
+
   // Counts `entry`, the journal's next, when its date is one this pass counts.
   void add(const JournalEntry& entry);
 
-  // The answers of each date and category that has any: dates ascending, and categories by code.
-  using Groups = std::map<std::pair<std::chrono::sys_days, Category>, ScoredAnswers>;
+  // Hands on the answers of the last date, when they are handed on date by date.
+  void finish();
 
   // Returns the answers of each date and category that has any, of this pass.
   const Groups& groups() const { return groups_; }
@@ -134,14 +148,20 @@ class ProgressTable {
   // counts the dates after it; nothing when this pass counted them all.
   std::optional<std::chrono::sys_days> next_pass_after() const;
 
+  // Returns true when every date of the journal so far came no earlier than the one before it.
+  bool in_date_order() const { return in_date_order_; }
+
  private:
   // Returns the memory that the groups take, as near as it matters.
   std::size_t bytes() const;
 
   std::optional<std::chrono::sys_days> after_;
   std::size_t most_bytes_;
+  Complete complete_;
   // The first date left for a next pass, when the memory was full.
   std::optional<std::chrono::sys_days> left_from_;
   Groups groups_;
-  std::size_t different_times_ = 0;  // of all the groups' medians
+  std::size_t different_times_ = 0;                    // of all the groups' medians
+  std::optional<std::chrono::sys_days> previous_day_;  // the date of the journal's last entry
+  bool in_date_order_ = true;
 };

@@ -60,6 +60,18 @@ TEST(ProgressTotalScore, CountsAnswersAndRightOnes) {
   }
 }
 
+TEST(SecondsCounts, KeepsAtMostTheTimesUpToTenMinutesWhateverItCounts) {
+  // Twenty thousand answers of different times, counting down: the times above ten minutes count as
+  // ten minutes, and those below stay exact.
+  SecondsCounts counts;
+  for (std::int32_t seconds = 20000; seconds > 0; --seconds) counts.add(seconds);
+  EXPECT_EQ(counts.different_times(), 600u);
+  EXPECT_EQ(counts.median_half_seconds(), 1200);
+  SecondsCounts thousand;
+  for (std::int32_t seconds = 1; seconds <= 1000; ++seconds) thousand.add(seconds);
+  EXPECT_EQ(thousand.median_half_seconds(), 1001) << "500 and 501 seconds, the middle two";
+}
+
 TEST(ProgressByCategory, GivesEachCategoryWithAnswersInTheMenusOrder) {
   struct Case {
     const char* name;
@@ -254,10 +266,10 @@ TEST(ProgressMostMissed, GivesNoMoreThanTen) {
                                 "1 * 5 = 5: 5", "1 * 4 = 4: 4", "1 * 3 = 3: 3"}));
 }
 
-// Returns the groups of `table` as "day category: answers/right, median".
-std::vector<std::string> shown(const ProgressTable& table) {
+// Returns `groups` as "day category: answers/right, median".
+std::vector<std::string> shown(const ProgressTable::Groups& table_groups) {
   std::vector<std::string> groups;
-  for (const auto& [key, group] : table.groups()) {
+  for (const auto& [key, group] : table_groups) {
     groups.push_back(std::to_string(key.first.time_since_epoch().count()) + " " +
                      std::to_string(static_cast<int>(key.second)) + ": " +
                      std::to_string(group.score.answered()) + "/" +
@@ -276,7 +288,7 @@ TEST(ProgressTable, CountsTheAnswersOfEachDateAndCategoryApart) {
       answer_on("2026-12-15", TWO_DIGIT_SUM, true, 10),
   };
   // Days since 1970: 2026-12-15 is day 20802. Dates ascending, then categories by code.
-  EXPECT_EQ(shown(counted<ProgressTable>(entries)),
+  EXPECT_EQ(shown(counted<ProgressTable>(entries).groups()),
             (std::vector<std::string>{"20802 4: 3/2, 2", "20803 4: 1/1, 10", "20803 32: 1/0, 4"}));
 }
 
@@ -290,7 +302,7 @@ TEST(ProgressTable, CountsAsManyDatesAsItsMemoryHoldsAndTheRestInTheNextPasses) 
     entries.push_back(entry_at(date, i / 100 % 2 == 0 ? THREE_PLUS_FOUR : TWO_DIGIT_SUM, i % 3 != 0,
                                std::int64_t{i % 41} * 1000));
   }
-  const std::vector<std::string> whole = shown(counted<ProgressTable>(entries));
+  const std::vector<std::string> whole = shown(counted<ProgressTable>(entries).groups());
   ASSERT_EQ(whole.size(), 200u);
   // In passes of a few kilobytes: the same groups, pass after pass, each ascending.
   for (const std::size_t bytes : {std::size_t{2000}, std::size_t{5000}, std::size_t{1}}) {
@@ -300,7 +312,7 @@ TEST(ProgressTable, CountsAsManyDatesAsItsMemoryHoldsAndTheRestInTheNextPasses) 
     do {
       ProgressTable table(after, bytes);
       for (const JournalEntry& entry : entries) table.add(entry);
-      const std::vector<std::string> groups = shown(table);
+      const std::vector<std::string> groups = shown(table.groups());
       ASSERT_FALSE(groups.empty()) << "a pass that counts nothing";
       in_passes.insert(in_passes.end(), groups.begin(), groups.end());
       after = table.next_pass_after();
@@ -313,6 +325,38 @@ TEST(ProgressTable, CountsAsManyDatesAsItsMemoryHoldsAndTheRestInTheNextPasses) 
   ProgressTable one;
   for (const JournalEntry& entry : entries) one.add(entry);
   EXPECT_FALSE(one.next_pass_after());
+  EXPECT_FALSE(one.in_date_order());
+}
+
+TEST(ProgressTable, HandsOnTheDatesOfAJournalInDateOrderOneByOne) {
+  // Two hundred dates in order, two categories on each; a first pass of little memory, and the
+  // rest date by date.
+  std::vector<JournalEntry> entries;
+  for (int i = 0; i < 600; ++i) {
+    const std::string date = time_text(
+        {std::chrono::year_month_day(day_of("2026-01-01") + std::chrono::days(i / 3)), 9, 0, 0, 0});
+    entries.push_back(entry_at(date, i % 3 == 0 ? THREE_PLUS_FOUR : TWO_DIGIT_SUM, i % 4 != 0,
+                               std::int64_t{i % 7} * 1000));
+  }
+  const std::vector<std::string> whole = shown(counted<ProgressTable>(entries).groups());
+  ASSERT_EQ(whole.size(), 400u);
+  ProgressTable first(std::nullopt, 3000);
+  for (const JournalEntry& entry : entries) first.add(entry);
+  EXPECT_TRUE(first.in_date_order());
+  ASSERT_TRUE(first.next_pass_after());
+  std::vector<std::string> handed = shown(first.groups());
+  int hands = 0;
+  ProgressTable rest(first.next_pass_after(), [&](const ProgressTable::Groups& groups) {
+    EXPECT_EQ(groups.begin()->first.first, groups.rbegin()->first.first) << "one date at a time";
+    const std::vector<std::string> these = shown(groups);
+    handed.insert(handed.end(), these.begin(), these.end());
+    ++hands;
+  });
+  for (const JournalEntry& entry : entries) rest.add(entry);
+  rest.finish();
+  EXPECT_EQ(handed, whole);
+  EXPECT_GT(hands, 100);
+  EXPECT_TRUE(rest.groups().empty());
 }
 
 }  // namespace

@@ -105,23 +105,39 @@ int show_no_journal(Options::Csv csv) {
 }
 
 // Writes the CSV table by date and category of the journal `file` at `path`, in as many passes
-// over it as its dates take; returns the exit status.
+// over it as its dates take (ProgressTable); returns the exit status.
 int show_days_table(File& file, const std::string& path) {
   std::string text(DAYS_CSV_HEADER);
   std::optional<std::chrono::sys_days> after;
   for (;;) {
     ProgressTable table(after);
-    const JournalReading reading = read_journal(file, table);
+    JournalReading reading = read_journal(file, table);
     if (reading.error) return failed({Trouble::JOURNAL_FAILED, path, reading.error});
-    text += days_csv_records(table);
+    text += days_csv_records(table.groups());
     if (const int status = print_table(text)) return status;
     text.clear();
     after = table.next_pass_after();
+    if (after) file.rewind();
+    if (after && table.in_date_order()) {
+      // The rest of a journal in date order, date by date, written a block at a time.
+      int status = 0;
+      ProgressTable rest(after, [&text, &status](const ProgressTable::Groups& groups) {
+        text += days_csv_records(groups);
+        if (text.size() < 65536) return;
+        if (status == 0) status = print_table(text);
+        text.clear();
+      });
+      reading = read_journal(file, rest);
+      rest.finish();
+      if (reading.error) return failed({Trouble::JOURNAL_FAILED, path, reading.error});
+      if (status == 0) status = print_table(text);
+      if (status != 0) return status;
+      after.reset();
+    }
     if (!after) {
       say_skipped(reading, path);
       return 0;
     }
-    file.rewind();
   }
 }
 

@@ -21,9 +21,9 @@ std::string_view state_name(FactState state) {
 
 }  // namespace
 
-std::string days_csv_records(const ProgressTable& table) {
+std::string days_csv_records(const ProgressTable::Groups& groups) {
   std::string csv;
-  for (const auto& [key, group] : table.groups()) {
+  for (const auto& [key, group] : groups) {
     csv += date_text(std::chrono::year_month_day(key.first)) + ',' +
            std::to_string(static_cast<int>(key.second)) + ',' +
            std::to_string(group.score.answered()) + ',' + std::to_string(group.score.correct) +

@@ -18,11 +18,11 @@ inline constexpr std::string_view DAYS_CSV_HEADER =
 inline constexpr std::string_view FACTS_CSV_HEADER =
     "category,question,answer,tries,right,median_seconds,last_date,streak,state,due\r\n";
 
-// Returns the records of the table by date and category of `table`, one pass of it: one for each
-// date and category with answers, dates ascending and categories by code, to go under
-// DAYS_CSV_HEADER after the records of the passes before. The median is of whole seconds, as
+// Returns the records of the table by date and category of `groups`, a part of a ProgressTable:
+// one for each date and category with answers, dates ascending and categories by code, to go under
+// DAYS_CSV_HEADER after the records of the dates before. The median is of whole seconds, as
 // half_seconds_text writes it.
-std::string days_csv_records(const ProgressTable& table);
+std::string days_csv_records(const ProgressTable::Groups& groups);
 
 // Returns the table of `book` by fact, under FACTS_CSV_HEADER: a record for each fact that has any
 // try, by category code, then a, then b. The median is of whole seconds, as half_seconds_text

@@ -41,8 +41,9 @@ TEST(DaysCsv, WritesARecordForEachDateAndCategoryEndingInCrLf) {
        header + "2026-12-15,4,3,2,2\r\n" + "2026-12-16,4,2,2,5\r\n"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(std::string(DAYS_CSV_HEADER) + days_csv_records(counted<ProgressTable>(c.entries)),
-              c.csv)
+    EXPECT_EQ(
+        std::string(DAYS_CSV_HEADER) + days_csv_records(counted<ProgressTable>(c.entries).groups()),
+        c.csv)
         << c.name;
   }
 }

@@ -117,7 +117,7 @@ TEST(NewCategory, IsCountedInTheProgressAndShownOnTheMapAndInTheTables) {
     categories.push_back(category.category);
   }
   EXPECT_EQ(categories, (std::vector<int>{16, 64, 128}));
-  EXPECT_EQ(days_csv_records(table),
+  EXPECT_EQ(days_csv_records(table.groups()),
             "2026-12-14,64,1,1,4\r\n2026-12-15,16,1,1,2\r\n2026-12-15,128,1,0,1\r\n");
   EXPECT_EQ(facts_csv(facts, day_of("2026-12-15")),
             std::string(FACTS_CSV_HEADER) + "16,7 * 8,56,1,1,2,2026-12-15,1,learning,0\r\n" +
