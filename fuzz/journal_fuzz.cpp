@@ -1,14 +1,17 @@
 // Fuzz target: reading a journal, and the learner's progress from what it holds.
 //
-// The input is a journal's text, any bytes. A JournalReader must read it without fault, and
-// alike whether the text comes whole or in small blocks: the same entries, the same lines
-// skipped, and so the same counts, screen and tables; the entries it gives and the lines it
-// skips are no more than the text's lines; every entry must be a question that the drill asks,
-// and write back, through journal_line, as a line that reads as the same entry again. Of the
-// facts: each category's facts are in its four states, which add up to all of them; a fact is new
-// when never tried, missed when its latest try was wrong, fluent only with a streak of two days or
-// more, and its streak is never more than the days on which it was tried; every try of a fact is
-// counted once, and the CSV of the facts has a record for each fact tried.
+// The input is a recipe for a journal: its first byte tells how many times its lines are written
+// (1 to 241), each time with the dates of its entries moved by so many days, forward and back by
+// turns, and their seconds changed, so that a short input makes a long journal of many dates and
+// times in and out of order; the rest is a journal's text, any bytes, written once as it is. A
+// JournalReader must read it without fault, and alike whether the text comes whole or in small
+// blocks: the same entries, the same lines skipped, and so the same counts, screen and tables; the
+// entries it gives and the lines it skips are no more than the text's lines; every entry must be a
+// question that the drill asks, and write back, through journal_line, as a line that reads as the
+// same entry again. Of the facts: each category's facts are in its four states, which add up to all
+// of them; a fact is new when never tried, missed when its latest try was wrong, fluent only with a
+// streak of two days or more, and its streak is never more than the days on which it was tried;
+// every try of a fact is counted once, and the CSV of the facts has a record for each fact tried.
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -37,6 +40,7 @@ const std::chrono::sys_days TODAY{std::chrono::days(20000)};
 // What a journal's text is read as, and everything counted from it.
 struct Read {
   std::vector<std::string> lines;  // the line of each entry, as journal_line writes it again
+  std::vector<JournalEntry> entries;
   std::size_t skipped = 0;
   Progress progress;
   ProgressTable table;
@@ -62,11 +66,71 @@ struct Read {
   }
 };
 
+// Returns the journal that `recipe` makes, as the top of this file says.
+std::string journal_of(std::string_view recipe) {
+  if (recipe.empty()) return "";
+  const int times = static_cast<unsigned char>(recipe.front()) % 16 * 16 + 1;
+  const std::string_view text = recipe.substr(1);
+  std::string journal(text);
+  const std::vector<std::string_view> lines = split_lines(text);
+  for (int time = 1; time < times && journal.size() < 250'000; ++time) {
+    const std::chrono::days moved((time % 2 == 0 ? time : -time) * 3);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      std::optional<JournalEntry> entry = parse_journal_line(lines[i]);
+      if (!entry) {
+        journal.append(lines[i]).push_back('\n');
+        continue;
+      }
+      entry->time.date = std::chrono::sys_days(entry->time.date) + moved;
+      if (!entry->time.date.ok() || entry->time.date.year() < std::chrono::year(0) ||
+          entry->time.date.year() > std::chrono::year(9999)) {
+        continue;
+      }
+      entry->answer.milliseconds = (time * 7919 + static_cast<int>(i) * 104729) % 2000000;
+      entry->answer.seconds = static_cast<std::int32_t>(entry->answer.milliseconds / 1000);
+      journal += journal_line(*entry);
+    }
+  }
+  return journal;
+}
+
+// Returns the groups of a table by date and category of `entries`, counted in passes within
+// `bytes` of memory, as "day category answers right total median".
+std::vector<std::string> table_in_passes(const std::vector<JournalEntry>& entries,
+                                         std::size_t bytes, bool date_by_date) {
+  std::vector<std::string> groups;
+  const auto take = [&groups](const ProgressTable::Groups& table) {
+    for (const auto& [key, group] : table) {
+      groups.push_back(std::to_string(key.first.time_since_epoch().count()) + " " +
+                       std::to_string(key.second) + " " + std::to_string(group.score.answered()) +
+                       " " + std::to_string(group.score.correct) + " " +
+                       std::to_string(group.score.total_seconds) + " " +
+                       std::to_string(group.seconds.median_half_seconds()));
+    }
+  };
+  std::optional<std::chrono::sys_days> after;
+  for (int passes = 0;; ++passes) {
+    require(passes < 100000, "a table that never ends its passes");
+    ProgressTable table(after, bytes);
+    for (const JournalEntry& entry : entries) table.add(entry);
+    take(table.groups());
+    after = table.next_pass_after();
+    if (!after) return groups;
+    if (date_by_date && table.in_date_order()) {
+      ProgressTable rest(after, take);
+      for (const JournalEntry& entry : entries) rest.add(entry);
+      rest.finish();
+      return groups;
+    }
+  }
+}
+
 // Reads `text` in blocks of `block` bytes into `read`.
 void read_in_blocks(std::string_view text, std::size_t block, Read& read) {
   JournalReader reader([&read](const JournalEntry& entry) {
     require(can_be_asked(entry.answer.question), "an entry of a question the drill never asks");
     read.lines.push_back(journal_line(entry));
+    read.entries.push_back(entry);
     read.progress.add(entry);
     read.table.add(entry);
     read.facts.add(entry);
@@ -83,14 +147,23 @@ void read_in_blocks(std::string_view text, std::size_t block, Read& read) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  const std::string journal =
+      journal_of(std::string_view(reinterpret_cast<const char*>(data), size));
+  const std::string_view text(journal);
   Read whole;
-  read_in_blocks(text, std::max<std::size_t>(size, 1), whole);
+  read_in_blocks(text, std::max<std::size_t>(text.size(), 1), whole);
   Read in_blocks;
   read_in_blocks(text, 3, in_blocks);
   require(in_blocks.lines == whole.lines && in_blocks.skipped == whole.skipped,
           "the journal reads otherwise in blocks");
   require(in_blocks.shown() == whole.shown(), "the journal counts otherwise in blocks");
+  // The table by date alike in one pass, in passes of little memory, and date by date.
+  const std::vector<std::string> one_pass =
+      table_in_passes(whole.entries, PROGRESS_TABLE_BYTES, false);
+  require(table_in_passes(whole.entries, 4096, false) == one_pass,
+          "the table by date counts otherwise in passes");
+  require(table_in_passes(whole.entries, 4096, true) == one_pass,
+          "the table by date counts otherwise date by date");
 
   const auto line_feeds = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
   const std::size_t text_lines = line_feeds + (text.empty() || text.back() == '\n' ? 0 : 1);
