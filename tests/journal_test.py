@@ -546,6 +546,41 @@ class OtherUsersFiles(Folder):
         os.lchown(link, self.learner, self.learner)
         self.assert_kept([f"--journal={link}"], {}, own)
 
+    def test_progress_reads_the_learners_own_journal_at_its_place_and_anybodys_named(self):
+        # Another user's journal, in a folder of theirs, readable by anyone, as a learner's is by
+        # a teacher: shown when it is named.
+        theirs = os.path.join(self.folder, "theirs")
+        journal = os.path.join(theirs, "journal.tsv")
+        os.mkdir(theirs, 0o755)
+        with open(journal, "w") as file:
+            file.write(SMALL_JOURNAL)
+        for path in (theirs, journal):
+            os.chown(path, NOBODY, NOBODY)
+        run = self.run_drill([f"--progress={journal}"], {})
+        self.assertEqual((run.status, run.err), (0, b""))
+        self.assertEqual(run.out.decode(), SMALL_PROGRESS)
+        # The same journal where journals are kept is the learner's own, or is not shown: in
+        # another user's state folder, or through another user's link to a journal of the
+        # learner's own.
+        state = os.path.join(theirs, "state")
+        kept = os.path.join(state, "schet", "journal.tsv")
+        os.makedirs(os.path.dirname(kept))
+        shutil.copy(journal, kept)
+        for path in (state, os.path.dirname(kept), kept):
+            os.chown(path, NOBODY, NOBODY)
+        self.assert_refused(["--progress"], home_environment(self.own, state), kept,
+                            "in a folder that belongs to another user")
+        state = os.path.join(self.own, "state")
+        kept = os.path.join(state, "schet", "journal.tsv")
+        os.makedirs(os.path.dirname(kept))
+        for folder in (state, os.path.dirname(kept)):
+            os.chown(folder, self.learner, self.learner)
+        with open(self.target, "w") as file:
+            file.write(SMALL_JOURNAL)
+        self.plant(kept, self.target)
+        self.assert_refused(["--progress"], home_environment(self.own, state), kept,
+                            "a link that belongs to another user")
+
     def test_kept_below_the_learners_own_folders_and_the_superusers(self):
         # A journal named in a folder of the superuser's own, as /tmp is, and kept where
         # journals are kept, in folders made below a state folder of the superuser's or below
