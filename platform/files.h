@@ -6,11 +6,12 @@
 // A kept file is only ever a regular file (or the null device, which keeps nothing): a FIFO, a
 // device or a folder in its place is refused at once rather than waited on. On POSIX a file that
 // is added to, or read as the user's own, is never one that someone else could have put there:
-// not a file of another user, not reached through a link of another user, and not reached through
-// a folder of another user (the superuser's, such as /tmp, aside), so that a link planted in a
-// shared folder cannot redirect the answers of a learner, or of root, into another file, even when
-// it is swapped in while the file is opened. A file named to be read may be any user's, in any
-// user's folders, but is never reached through a link of another user either.
+// not a file of another user, not one with other names (hard links), not reached through a link
+// of another user, and not reached through a folder of another user (the superuser's, such as
+// /tmp, aside), so that a link planted in a shared folder cannot redirect the answers of a
+// learner, or of root, into another file, even when it is swapped in while the file is opened. A
+// file named to be read may be any user's, in any user's folders, but is never reached through a
+// link of another user either.
 #pragma once
 
 #include <cstddef>

@@ -15,8 +15,9 @@
 // Whom the walk trusts. A file added to, or read as the user's own (READ_AND_ADD, READ_OWN): every
 // folder on the way the user's own or the superuser's (as /tmp); every link on the way the user's
 // or the superuser's, but a link in the file's place the user's own alone, which is followed and
-// makes its file when it leads nowhere yet; and the file a regular file of the user's own, or the
-// null device. A file named to be read (READ) may be any user's, in any user's folders, as
+// makes its file when it leads nowhere yet; and the file a regular file of the user's own with no
+// other name (a hard link that another user made in a shared folder is as good as a planted link),
+// or the null device. A file named to be read (READ) may be any user's, in any user's folders, as
 // a teacher reads the learners' journals, but is still never reached through a link of another
 // user. The last name is opened with O_NONBLOCK, so that a FIFO in its place never holds the drill
 // up before it is refused.
@@ -368,6 +369,7 @@ class Walk {
     }
     if (own() && S_ISREG(status.st_mode)) {
       if (status.st_uid != geteuid()) return refused(ErrorKind::FILE_OF_ANOTHER);
+      if (status.st_nlink > 1) return refused(ErrorKind::HARD_LINKED);
     }
     // Nothing waits on a regular file; the reads and writes that follow may.
     fcntl(file.get(), F_SETFL, fcntl(file.get(), F_GETFL) & ~O_NONBLOCK);

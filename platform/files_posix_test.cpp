@@ -297,6 +297,49 @@ void make_file(const std::string& path, const std::string& text, uid_t owner, mo
   ASSERT_EQ(chmod(path.c_str(), mode), 0) << path;
 }
 
+TEST_P(OtherUsers, AFileWithAnotherNameIsNeitherAddedToNorReadAsTheUsersOwn) {
+  // Another user who may make a hard link to a file (as the owner of a file that anyone may write,
+  // or wherever the system lets them) plants a second name for it in a shared folder.
+  const uid_t user = GetParam();
+  Folder folder;
+  ASSERT_EQ(chmod(folder.file("").c_str(), 0755), 0);
+  const std::string own = folder.file("own");
+  ASSERT_EQ(mkdir(own.c_str(), 0755), 0);
+  ASSERT_EQ(chown(own.c_str(), user, user), 0);
+  const std::string shared_tmp = folder.file("tmp");
+  ASSERT_EQ(mkdir(shared_tmp.c_str(), 0755), 0);
+  ASSERT_EQ(chmod(shared_tmp.c_str(), 01777), 0);
+  const std::string journal = folder.file("own/journal.tsv");
+  make_file(journal, "secret\n", user, 0600);
+  const std::string planted = folder.file("tmp/planted.tsv");
+  ASSERT_EQ(link(journal.c_str(), planted.c_str()), 0);
+
+  struct Case {
+    std::string path;
+    Access access;
+    std::string result;
+  };
+  const Case cases[] = {
+      {planted, Access::READ_AND_ADD, "hard linked"},
+      {planted, Access::READ_OWN, "hard linked"},
+      // The file's first name is no better: which of the two came first, nobody can tell.
+      {journal, Access::READ_AND_ADD, "hard linked"},
+      {journal, Access::READ_OWN, "hard linked"},
+      // A file named to be read is read whatever names it has.
+      {planted, Access::READ, "none, read \"secret\n\""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(read_as(user, c.path, c.access), c.result)
+        << c.path << " for " << static_cast<int>(c.access);
+  }
+  struct stat status {};
+  ASSERT_EQ(stat(journal.c_str(), &status), 0);
+  EXPECT_EQ(status.st_size, 7) << "nothing added";
+  // Its other name gone, the file is the user's own again.
+  ASSERT_EQ(unlink(planted.c_str()), 0);
+  EXPECT_EQ(read_as(user, journal, Access::READ_OWN), "none, read \"secret\n\"");
+}
+
 TEST_P(OtherUsers, AFileNamedIsReadFromAnyoneButTheUsersOwnOnlyUnderTheChecksOfAdding) {
   const uid_t user = GetParam();
   Folder folder;

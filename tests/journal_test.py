@@ -546,6 +546,26 @@ class OtherUsersFiles(Folder):
         os.lchown(link, self.learner, self.learner)
         self.assert_kept([f"--journal={link}"], {}, own)
 
+    def test_a_journal_with_other_names_is_refused(self):
+        # A second name for a file of the learner's own, planted in a shared folder as `ln` plants
+        # it, and the journal where journals are kept given a second name: neither is added to,
+        # nor read as the learner's own.
+        cause = "the file has other names (hard links)"
+        planted = os.path.join(self.shared, "journal.tsv")
+        os.link(self.target, planted)
+        self.assert_refused([f"--journal={planted}"], {}, planted, cause)
+        state = os.path.join(self.own, "state")
+        kept = os.path.join(state, "schet", "journal.tsv")
+        os.makedirs(os.path.dirname(kept))
+        for folder in (state, os.path.dirname(kept)):
+            os.chown(folder, self.learner, self.learner)
+        os.link(self.target, kept)
+        for arguments in (["--journal"], ["--focus"], ["--progress"]):
+            with self.subTest(arguments=arguments):
+                self.assert_refused(arguments, home_environment(self.own, state), kept, cause)
+        with open(self.target) as secret:
+            self.assertEqual(secret.read(), "secret\n")
+
     def test_progress_reads_the_learners_own_journal_at_its_place_and_anybodys_named(self):
         # Another user's journal, in a folder of theirs, readable by anyone, as a learner's is by
         # a teacher: shown when it is named.
