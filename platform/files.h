@@ -28,7 +28,8 @@ struct StateFolder {
   // "$XDG_STATE_HOME", or "$HOME/.local/state", on POSIX; "%LOCALAPPDATA%" on Windows. "" when
   // the environment names no such place.
   std::string path;
-  // $XDG_STATE_HOME, $HOME or %LOCALAPPDATA%: no folder is made above it, nor it itself.
+  // The folder that $XDG_STATE_HOME is in, $HOME or %LOCALAPPDATA%: no folder is made above it,
+  // nor it itself.
   std::string base;
 };
 

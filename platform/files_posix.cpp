@@ -391,8 +391,9 @@ class Walk {
 
 StateFolder state_folder_from(const char* xdg_state_home, const char* home) {
   if (xdg_state_home != nullptr && xdg_state_home[0] == '/') {
-    const std::string base(without_trailing_slashes(xdg_state_home));
-    return {base.empty() ? "/" : base, base.empty() ? "/" : base};
+    const std::string path(without_trailing_slashes(xdg_state_home));
+    if (path.empty()) return {"/", "/"};
+    return {path, std::string(folder_of(path))};
   }
   if (home != nullptr && home[0] != '\0') {
     const std::string base(without_trailing_slashes(home));

@@ -35,11 +35,14 @@ TEST(StateFolderFrom, PrefersAnAbsoluteXdgStateHomeThenHome) {
     const char* base = "";
   };
   const Case cases[] = {
-      {"/home/anna/.state", "/home/anna", "/home/anna/.state", "/home/anna/.state"},
-      {"/var/state/", "/home/anna", "/var/state", "/var/state"},
+      // $XDG_STATE_HOME is made when it is not there, in the folder it is in.
+      {"/home/anna/.state", "/home/anna", "/home/anna/.state", "/home/anna"},
+      {"/var/state/", "/home/anna", "/var/state", "/var"},
+      {"/var//state//", "/home/anna", "/var//state", "/var"},
       {"/", "/home/anna", "/", "/"},
-      {"/state", nullptr, "/state", "/state"},
-      {"/state", "", "/state", "/state"},
+      {"//", "/home/anna", "/", "/"},
+      {"/state", nullptr, "/state", "/"},
+      {"/state", "", "/state", "/"},
       // Unset, empty or relative: HOME's own place.
       {nullptr, "/home/anna", "/home/anna/.local/state", "/home/anna"},
       {"", "/home/anna", "/home/anna/.local/state", "/home/anna"},

@@ -125,6 +125,8 @@ class Journal(Folder):
         # XDG_STATE_HOME, and where the journal is then kept under the home.
         cases = [
             (absolute, "state/schet/journal.tsv"),
+            # A state folder that is not there yet is made in the folder it is in.
+            (os.path.join(home, "new-state"), "new-state/schet/journal.tsv"),
             (None, ".local/state/schet/journal.tsv"),
             ("", ".local/state/schet/journal.tsv"),
             ("relative/state", ".local/state/schet/journal.tsv"),
@@ -157,10 +159,11 @@ class Journal(Folder):
                                                    f"to keep it; name a file with {named}=FILE\n")
 
     def test_makes_no_folder_but_below_a_home_or_state_folder_that_is_there(self):
-        # No home, or a state folder named that is not there: nothing is made, at the root of
-        # the file system or anywhere else.
+        # No home, or a state folder named in a folder that is not there: nothing is made, at the
+        # root of the file system or anywhere else.
         missing = os.path.join(self.folder, "nonexistent")
-        for env in (home_environment(missing), home_environment(self.folder, missing)):
+        for env in (home_environment(missing),
+                    home_environment(self.folder, os.path.join(missing, "state"))):
             with self.subTest(**env):
                 run = run_pipe("16\n12\n", command=[SCHET, "--journal"], **env)
                 self.assertEqual((run.status, run.out), (1, b""))
@@ -600,6 +603,25 @@ class OtherUsersFiles(Folder):
         self.plant(kept, self.target)
         self.assert_refused(["--progress"], home_environment(self.own, state), kept,
                             "a link that belongs to another user")
+
+    def test_a_state_folder_not_there_is_made_only_in_the_learners_folder_or_the_superusers(self):
+        theirs = os.path.join(self.own, "theirs")
+        os.mkdir(theirs)
+        os.chmod(theirs, 0o777)
+        os.chown(theirs, NOBODY, NOBODY)
+        for parent in (self.own, self.shared, theirs):
+            state = os.path.join(parent, "state")
+            path = os.path.join(state, "schet", "journal.tsv")
+            with self.subTest(parent=parent):
+                if parent == theirs:
+                    self.assert_refused(["--journal"], home_environment(self.own, state), path,
+                                        "in a folder that belongs to another user")
+                    self.assertEqual(files_under(theirs), [])
+                    continue
+                self.assert_kept(["--journal"], home_environment(self.own, state), path)
+                for folder in (state, os.path.dirname(path)):
+                    self.assertEqual(stat.S_IMODE(os.stat(folder).st_mode), 0o700, folder)
+                    self.assertEqual(os.stat(folder).st_uid, self.learner, folder)
 
     def test_kept_below_the_learners_own_folders_and_the_superusers(self):
         # A journal named in a folder of the superuser's own, as /tmp is, and kept where
