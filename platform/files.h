@@ -5,10 +5,13 @@
 //
 // A kept file is only ever a regular file (or the null device, which keeps nothing): a FIFO, a
 // device or a folder in its place is refused at once rather than waited on. On POSIX a file that
-// is added to is never one that someone else could have put there: not a file of another user,
-// not reached through a link of another user, and not in a folder of another user (the
-// superuser's, such as /tmp, aside), so that a link planted in a shared folder cannot redirect the
-// answers of a learner, or of root, into another file.
+// is added to, or read as the user's own, is never one that someone else could have put there:
+// not a file of another user, not one with other names (hard links), not reached through a link
+// of another user, and not reached through a folder of another user (the superuser's, such as
+// /tmp, aside), so that a link planted in a shared folder cannot redirect the answers of a
+// learner, or of root, into another file, even when it is swapped in while the file is opened. A
+// file named to be read may be any user's, in any user's folders, but is never reached through a
+// link of another user either.
 #pragma once
 
 #include <cstddef>
@@ -25,7 +28,8 @@ struct StateFolder {
   // "$XDG_STATE_HOME", or "$HOME/.local/state", on POSIX; "%LOCALAPPDATA%" on Windows. "" when
   // the environment names no such place.
   std::string path;
-  // $XDG_STATE_HOME, $HOME or %LOCALAPPDATA%: no folder is made above it, nor it itself.
+  // The folder that $XDG_STATE_HOME is in, $HOME or %LOCALAPPDATA%: no folder is made above it,
+  // nor it itself.
   std::string base;
 };
 
@@ -42,7 +46,8 @@ std::string path_in(std::string_view folder, std::string_view name);
 // What a File is opened for.
 enum class Access {
   READ,          // reading alone, a file named to be read; a file that is not there is missing()
-  READ_OWN,      // reading alone, a file of the user's own, under the checks of READ_AND_ADD
+  READ_OWN,      // reading alone, a file of the user's own, under the checks of READ_AND_ADD;
+                 // never made: a file that is not there is missing()
   READ_AND_ADD,  // reading and adding to, made readable by its owner alone when it is not there
 };
 
@@ -84,9 +89,11 @@ class File {
   std::size_t add(std::string_view bytes);
 
  private:
-  // Opens the file at `path` for `access`, its folders made first as the constructor says.
+  // Opens the file at `path` for `access`, its folders made as the constructor says: on POSIX on
+  // the walk to the file through descriptors (files_posix.cpp), on Windows by path first
+  // (files_by_path.cpp).
   void open_with_folders(const std::string& path, Access access, const std::string& folders_below);
-  // Opens the file at `path` for `access`, but for its folders. Each platform has its own.
+  // Opens the file at `path` for `access`, its folders made: Windows' own.
   void open(const std::string& path, Access access);
 
   struct Platform;  // the open file

@@ -1,13 +1,26 @@
 #include "platform/files_posix.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <new>
 #include <string>
+
+#ifdef __linux__
+#include <linux/fs.h>  // RENAME_EXCHANGE, for renameat2 called by its number
+#include <sched.h>
+#endif
 
 #include "platform/files.h"
 #include "platform/testing.h"
@@ -22,11 +35,14 @@ TEST(StateFolderFrom, PrefersAnAbsoluteXdgStateHomeThenHome) {
     const char* base = "";
   };
   const Case cases[] = {
-      {"/home/anna/.state", "/home/anna", "/home/anna/.state", "/home/anna/.state"},
-      {"/var/state/", "/home/anna", "/var/state", "/var/state"},
+      // $XDG_STATE_HOME is made when it is not there, in the folder it is in.
+      {"/home/anna/.state", "/home/anna", "/home/anna/.state", "/home/anna"},
+      {"/var/state/", "/home/anna", "/var/state", "/var"},
+      {"/var//state//", "/home/anna", "/var//state", "/var"},
       {"/", "/home/anna", "/", "/"},
-      {"/state", nullptr, "/state", "/state"},
-      {"/state", "", "/state", "/state"},
+      {"//", "/home/anna", "/", "/"},
+      {"/state", nullptr, "/state", "/"},
+      {"/state", "", "/state", "/"},
       // Unset, empty or relative: HOME's own place.
       {nullptr, "/home/anna", "/home/anna/.local/state", "/home/anna"},
       {"", "/home/anna", "/home/anna/.local/state", "/home/anna"},
@@ -88,6 +104,47 @@ TEST(FileToAdd, FollowsALinkOfItsOwnUser) {
   struct stat status {};
   ASSERT_EQ(stat(own.c_str(), &status), 0);
   EXPECT_EQ(status.st_size, 4);
+}
+
+TEST(FileToAdd, GoesThroughLinksAndParentFoldersAsTheSystemsOwnLookupDoes) {
+  Folder folder;
+  std::filesystem::create_directories(folder.path / "a" / "b");
+  // A link to a folder, whose ".." is the folder that its target is in; a chain of links in the
+  // file's place, relative and absolute; two links that lead to each other; a link to a folder
+  // that is not there.
+  ASSERT_EQ(symlink("a/b", folder.file("to-b").c_str()), 0);
+  ASSERT_EQ(symlink("next", folder.file("first").c_str()), 0);
+  ASSERT_EQ(symlink(folder.file("a/chained.tsv").c_str(), folder.file("next").c_str()), 0);
+  ASSERT_EQ(symlink("loop-2", folder.file("loop-1").c_str()), 0);
+  ASSERT_EQ(symlink("loop-1", folder.file("loop-2").c_str()), 0);
+  ASSERT_EQ(symlink("nowhere/x", folder.file("to-nowhere").c_str()), 0);
+  struct Case {
+    std::string path;
+    int error;         // the errno, 0 when the line is added
+    std::string file;  // where it is added
+  };
+  const Case cases[] = {
+      {folder.file("to-b/../up.tsv"), 0, folder.file("a/up.tsv")},
+      {folder.file("a/./b//../../down.tsv"), 0, folder.file("down.tsv")},
+      {folder.file("to-b/./in-b.tsv"), 0, folder.file("a/b/in-b.tsv")},
+      {folder.file("first"), 0, folder.file("a/chained.tsv")},
+      {folder.file("loop-1"), ELOOP, ""},
+      {folder.file("loop-1/journal.tsv"), ELOOP, ""},
+      {folder.file("to-nowhere"), ENOENT, ""},
+      {folder.file("a/"), EISDIR, ""},
+      {folder.file("a/.."), EISDIR, ""},
+      {folder.file("missing/journal.tsv"), ENOENT, ""},
+  };
+  for (const Case& c : cases) {
+    File journal(c.path, Access::READ_AND_ADD);
+    EXPECT_EQ(journal.error().code, c.error) << c.path;
+    if (c.error != 0) continue;
+    EXPECT_EQ(journal.add("answer\n"), 7u) << c.path;
+    struct stat status {};
+    ASSERT_EQ(stat(c.file.c_str(), &status), 0) << c.path;
+    EXPECT_EQ(status.st_size, 7) << c.path;
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder.path / "nowhere"));
 }
 
 // Returns the name of `kind`, for a result that crosses from one process to another.
@@ -210,6 +267,305 @@ TEST_P(OtherUsers, AFileIsNeverAddedToThroughAnotherUsersFileLinkOrFolder) {
   EXPECT_EQ(status.st_uid, user);
   EXPECT_EQ(status.st_size, 14) << "added to twice, once through the link";
 }
+
+// Returns what opening the file at `path` for `access` as the user `user` gives: the kind of
+// error, and what was read, or that nothing was there.
+std::string read_as(uid_t user, const std::string& path, Access access) {
+  return as_user(user, [&path, access] {
+    File file(path, access);
+    std::string result = kind_name(file.error().kind);
+    if (file.missing()) result += ", missing";
+    if (file.error()) return result;
+    std::string contents;
+    char block[64];
+    while (const std::size_t count = file.read(block)) contents.append(block, count);
+    return result + ", read \"" + contents + "\"";
+  });
+}
+
+// Makes `path` a link to `target` that belongs to `owner`.
+void plant_link(const std::string& target, const std::string& path, uid_t owner) {
+  ASSERT_EQ(symlink(target.c_str(), path.c_str()), 0) << path;
+  ASSERT_EQ(lchown(path.c_str(), owner, owner), 0) << path;
+}
+
+// Makes the file `path`, holding `text`, of `owner`'s with the mode `mode`.
+void make_file(const std::string& path, const std::string& text, uid_t owner, mode_t mode) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+  ASSERT_GE(fd, 0) << path;
+  const bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  close(fd);
+  ASSERT_TRUE(written) << path;
+  ASSERT_EQ(chown(path.c_str(), owner, owner), 0) << path;
+  ASSERT_EQ(chmod(path.c_str(), mode), 0) << path;
+}
+
+TEST_P(OtherUsers, AFileWithAnotherNameIsNeitherAddedToNorReadAsTheUsersOwn) {
+  // Another user who may make a hard link to a file (as the owner of a file that anyone may write,
+  // or wherever the system lets them) plants a second name for it in a shared folder.
+  const uid_t user = GetParam();
+  Folder folder;
+  ASSERT_EQ(chmod(folder.file("").c_str(), 0755), 0);
+  const std::string own = folder.file("own");
+  ASSERT_EQ(mkdir(own.c_str(), 0755), 0);
+  ASSERT_EQ(chown(own.c_str(), user, user), 0);
+  const std::string shared_tmp = folder.file("tmp");
+  ASSERT_EQ(mkdir(shared_tmp.c_str(), 0755), 0);
+  ASSERT_EQ(chmod(shared_tmp.c_str(), 01777), 0);
+  const std::string journal = folder.file("own/journal.tsv");
+  make_file(journal, "secret\n", user, 0600);
+  const std::string planted = folder.file("tmp/planted.tsv");
+  ASSERT_EQ(link(journal.c_str(), planted.c_str()), 0);
+
+  struct Case {
+    std::string path;
+    Access access;
+    std::string result;
+  };
+  const Case cases[] = {
+      {planted, Access::READ_AND_ADD, "hard linked"},
+      {planted, Access::READ_OWN, "hard linked"},
+      // The file's first name is no better: which of the two came first, nobody can tell.
+      {journal, Access::READ_AND_ADD, "hard linked"},
+      {journal, Access::READ_OWN, "hard linked"},
+      // A file named to be read is read whatever names it has.
+      {planted, Access::READ, "none, read \"secret\n\""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(read_as(user, c.path, c.access), c.result)
+        << c.path << " for " << static_cast<int>(c.access);
+  }
+  struct stat status {};
+  ASSERT_EQ(stat(journal.c_str(), &status), 0);
+  EXPECT_EQ(status.st_size, 7) << "nothing added";
+  // Its other name gone, the file is the user's own again.
+  ASSERT_EQ(unlink(planted.c_str()), 0);
+  EXPECT_EQ(read_as(user, journal, Access::READ_OWN), "none, read \"secret\n\"");
+}
+
+TEST_P(OtherUsers, AFileNamedIsReadFromAnyoneButTheUsersOwnOnlyUnderTheChecksOfAdding) {
+  const uid_t user = GetParam();
+  Folder folder;
+  ASSERT_EQ(chmod(folder.file("").c_str(), 0755), 0);
+  // The user's own folder, another user's (as a learner's is to a teacher), and a folder of the
+  // superuser's that everyone may write in, as /tmp.
+  const std::string own = folder.file("own");
+  ASSERT_EQ(mkdir(own.c_str(), 0755), 0);
+  ASSERT_EQ(chown(own.c_str(), user, user), 0);
+  const std::string theirs = folder.file("theirs");
+  ASSERT_EQ(mkdir(theirs.c_str(), 0755), 0);
+  ASSERT_EQ(chown(theirs.c_str(), NOBODY, NOBODY), 0);
+  const std::string shared_tmp = folder.file("tmp");
+  ASSERT_EQ(mkdir(shared_tmp.c_str(), 0755), 0);
+  ASSERT_EQ(chmod(shared_tmp.c_str(), 01777), 0);
+  // The user's own journal and the user's own link to it; another user's journal in the user's
+  // folder and in their own, each readable by anyone; and another user's links to the user's
+  // journal, as the file and as a folder on the way.
+  const std::string journal = folder.file("own/journal.tsv");
+  make_file(journal, "mine\n", user, 0600);
+  const std::string own_link = folder.file("own/link.tsv");
+  plant_link(journal, own_link, user);
+  const std::string their_file = folder.file("own/theirs.tsv");
+  make_file(their_file, "theirs\n", NOBODY, 0644);
+  const std::string in_their_folder = folder.file("theirs/journal.tsv");
+  make_file(in_their_folder, "in theirs\n", NOBODY, 0644);
+  const std::string their_link = folder.file("tmp/planted.tsv");
+  plant_link(journal, their_link, NOBODY);
+  const std::string their_folder_link = folder.file("tmp/folder");
+  plant_link(own, their_folder_link, NOBODY);
+  // The superuser's link, as the system's own links are, to a file that anyone may read.
+  const std::string superusers_file = folder.file("tmp/superusers.tsv");
+  make_file(superusers_file, "root's\n", 0, 0644);
+  const std::string superusers_link = folder.file("tmp/superusers-link.tsv");
+  plant_link(superusers_file, superusers_link, 0);
+
+  struct Case {
+    std::string path;
+    Access access;
+    std::string result;  // for the superuser and the learner alike, unless `as_learner`
+    std::string as_learner = "";
+  };
+  const std::string mine = "none, read \"mine\n\"";
+  const Case cases[] = {
+      {journal, Access::READ_OWN, mine},
+      {journal, Access::READ, mine},
+      {own_link, Access::READ_OWN, mine},
+      {own_link, Access::READ, mine},
+      // Another user's file, and a file in another user's folder: read when it is named, never as
+      // the user's own.
+      {their_file, Access::READ, "none, read \"theirs\n\""},
+      {their_file, Access::READ_OWN, "file of another"},
+      {in_their_folder, Access::READ, "none, read \"in theirs\n\""},
+      {in_their_folder, Access::READ_OWN, "folder of another"},
+      // Another user's link is followed for neither, as the file or on the way to it.
+      {their_link, Access::READ, "link of another"},
+      {their_link, Access::READ_OWN, "link of another"},
+      {their_folder_link + "/journal.tsv", Access::READ, "link of another"},
+      {their_folder_link + "/journal.tsv", Access::READ_OWN, "link of another"},
+      // The superuser's link is followed to a file named; in the file's place it is no link of
+      // the learner's own.
+      {superusers_link, Access::READ, "none, read \"root's\n\""},
+      {superusers_link, Access::READ_OWN, "none, read \"root's\n\"", "link of another"},
+      // A file that is not there is missing, and not made when it is read as the user's own.
+      {folder.file("own/missing.tsv"), Access::READ, "system, missing"},
+      {folder.file("own/missing.tsv"), Access::READ_OWN, "system, missing"},
+      {folder.file("own/missing/journal.tsv"), Access::READ_OWN, "system, missing"},
+  };
+  for (const Case& c : cases) {
+    const std::string expected = user != 0 && !c.as_learner.empty() ? c.as_learner : c.result;
+    EXPECT_EQ(read_as(user, c.path, c.access), expected)
+        << c.path << " for " << static_cast<int>(c.access);
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder.path / "own" / "missing.tsv"));
+}
+
+#ifdef __linux__
+// What another user swapping two names over and over and the superuser, who watches it, share.
+struct Swapping {
+  std::atomic<bool> stop{false};
+  std::atomic<long> swaps{0};
+  std::atomic<int> error{0};  // the errno of a swap that failed
+};
+
+// Another user, NOBODY, who swaps the names `first` and `second` in the folder `folder` with
+// renameat2(RENAME_EXCHANGE), over and over, in a process of its own, until it is stopped; an
+// even number of times, so that the names are as they were when it stops.
+class Swapper {
+ public:
+  Swapper(const std::string& folder, const std::string& first, const std::string& second)
+      : shared_(static_cast<Swapping*>(mmap(nullptr, sizeof(Swapping), PROT_READ | PROT_WRITE,
+                                            MAP_SHARED | MAP_ANONYMOUS, -1, 0))) {
+    new (shared_) Swapping;
+    child_ = fork();
+    if (child_ != 0) return;
+    if (setgroups(0, nullptr) != 0 || setgid(NOBODY) != 0 || setuid(NOBODY) != 0) _exit(1);
+    const int dir = open(folder.c_str(), O_PATH | O_DIRECTORY);
+    while (!shared_->stop) {
+      for (int twice = 0; twice < 2; ++twice) {
+        if (syscall(SYS_renameat2, dir, first.c_str(), dir, second.c_str(), RENAME_EXCHANGE) != 0) {
+          shared_->error = errno;
+          _exit(1);
+        }
+      }
+      ++shared_->swaps;
+    }
+    _exit(0);
+  }
+  Swapper(const Swapper&) = delete;
+  Swapper& operator=(const Swapper&) = delete;
+  ~Swapper() {
+    stop();
+    munmap(shared_, sizeof(Swapping));
+  }
+
+  // Waits until the first swaps are done, or have failed; returns the errno of the failure, or 0.
+  int started() const {
+    while (shared_->swaps == 0 && shared_->error == 0) sched_yield();
+    return shared_->error;
+  }
+
+  // Stops the swapping; returns how many pairs of swaps were done.
+  long stop() {
+    shared_->stop = true;
+    if (child_ > 0) waitpid(child_, nullptr, 0);
+    child_ = -1;
+    return shared_->swaps;
+  }
+
+ private:
+  Swapping* shared_;
+  pid_t child_ = -1;
+};
+
+TEST_P(OtherUsers, NothingIsAddedOutsideTheUsersOwnFileWhileAnotherUserSwapsInALink) {
+  // A folder of the superuser's that another user's group may write in, without the sticky bit
+  // (mode 2775): they may rename whatever is in it, the user's own entries too, and Linux follows
+  // their links there. They swap one of the user's entries for a link of theirs, over and over,
+  // while the user opens the journal and adds a line, a few hundred times.
+  const uid_t user = GetParam();
+  Folder folder;
+  ASSERT_EQ(chmod(folder.file("").c_str(), 0755), 0);
+  const std::string shared = folder.file("shared");
+  ASSERT_EQ(mkdir(shared.c_str(), 0755), 0);
+  ASSERT_EQ(chown(shared.c_str(), 0, NOBODY), 0);
+  ASSERT_EQ(chmod(shared.c_str(), 02775), 0);
+  // Where the links of theirs lead: another folder and file of the user's own, which a line added
+  // by mistake would not be refused in.
+  const std::string elsewhere = folder.file("elsewhere");
+  ASSERT_EQ(mkdir(elsewhere.c_str(), 0755), 0);
+  ASSERT_EQ(chown(elsewhere.c_str(), user, user), 0);
+  const std::string wrong = folder.file("elsewhere/journal.tsv");
+  make_file(wrong, "secret\n", user, 0600);
+  plant_link(elsewhere, folder.file("shared/folder-bait"), NOBODY);
+  plant_link(wrong, folder.file("shared/file-bait"), NOBODY);
+  // The user's own folder, with the journal in it; the user's own link to another journal of the
+  // user's, outside the shared folder; and the user's journal in the shared folder itself.
+  const std::string own = folder.file("shared/own");
+  ASSERT_EQ(mkdir(own.c_str(), 0755), 0);
+  ASSERT_EQ(chown(own.c_str(), user, user), 0);
+  make_file(folder.file("shared/own/journal.tsv"), "", user, 0600);
+  make_file(folder.file("linked.tsv"), "", user, 0600);
+  plant_link(folder.file("linked.tsv"), folder.file("shared/link.tsv"), user);
+  make_file(folder.file("shared/journal.tsv"), "", user, 0600);
+
+  struct Case {
+    const char* what;
+    std::string swapped;  // the user's entry in the shared folder
+    std::string bait;     // the link of theirs that it is swapped with
+    std::string path;     // the journal the user opens
+    std::string file;     // the file that it is
+  };
+  const Case cases[] = {
+      {"a folder on the way", "own", "folder-bait", folder.file("shared/own/journal.tsv"),
+       folder.file("shared/own/journal.tsv")},
+      {"the user's own link in the file's place", "link.tsv", "file-bait",
+       folder.file("shared/link.tsv"), folder.file("linked.tsv")},
+      {"the file itself", "journal.tsv", "file-bait", folder.file("shared/journal.tsv"),
+       folder.file("shared/journal.tsv")},
+  };
+  constexpr int OPENINGS = 400;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The user's file, held open to be measured wherever it is named at the end.
+    const int file = open(c.file.c_str(), O_RDONLY);
+    ASSERT_GE(file, 0);
+    struct stat status {};
+    ASSERT_EQ(stat(wrong.c_str(), &status), 0);
+    const off_t wrong_size = status.st_size;
+    Swapper swapper(shared, c.swapped, c.bait);
+    if (const int error = swapper.started(); error == EINVAL || error == ENOSYS) {
+      close(file);
+      GTEST_SKIP() << "the file system cannot exchange two names";
+    }
+    ASSERT_EQ(swapper.started(), 0) << std::strerror(swapper.started());
+    const std::string result = as_user(user, [&c] {
+      int added = 0;
+      int refused = 0;
+      for (int opening = 0; opening < OPENINGS; ++opening) {
+        File journal(c.path, Access::READ_AND_ADD);
+        if (journal.error()) {
+          ++refused;
+        } else if (journal.add("answer\n") == 7) {
+          ++added;
+        }
+      }
+      return std::to_string(added) + " added, " + std::to_string(refused) + " refused";
+    });
+    const long swaps = swapper.stop();
+    int added = -1;
+    int refused = -1;
+    ASSERT_EQ(std::sscanf(result.c_str(), "%d added, %d refused", &added, &refused), 2) << result;
+    // Every opening either added to the user's own file or was refused, and nothing reached the
+    // file that the links lead to.
+    EXPECT_EQ(added + refused, OPENINGS) << result;
+    ASSERT_EQ(fstat(file, &status), 0);
+    close(file);
+    EXPECT_EQ(status.st_size, 7 * added) << result << ", " << swaps << " pairs of swaps";
+    ASSERT_EQ(stat(wrong.c_str(), &status), 0);
+    EXPECT_EQ(status.st_size, wrong_size) << result << ", " << swaps << " pairs of swaps";
+  }
+}
+#endif
 
 INSTANTIATE_TEST_SUITE_P(AsTheSuperuserAndAsALearner, OtherUsers,
                          ::testing::Values(uid_t{0}, LEARNER),

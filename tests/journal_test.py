@@ -125,6 +125,8 @@ class Journal(Folder):
         # XDG_STATE_HOME, and where the journal is then kept under the home.
         cases = [
             (absolute, "state/schet/journal.tsv"),
+            # A state folder that is not there yet is made in the folder it is in.
+            (os.path.join(home, "new-state"), "new-state/schet/journal.tsv"),
             (None, ".local/state/schet/journal.tsv"),
             ("", ".local/state/schet/journal.tsv"),
             ("relative/state", ".local/state/schet/journal.tsv"),
@@ -157,10 +159,11 @@ class Journal(Folder):
                                                    f"to keep it; name a file with {named}=FILE\n")
 
     def test_makes_no_folder_but_below_a_home_or_state_folder_that_is_there(self):
-        # No home, or a state folder named that is not there: nothing is made, at the root of
-        # the file system or anywhere else.
+        # No home, or a state folder named in a folder that is not there: nothing is made, at the
+        # root of the file system or anywhere else.
         missing = os.path.join(self.folder, "nonexistent")
-        for env in (home_environment(missing), home_environment(self.folder, missing)):
+        for env in (home_environment(missing),
+                    home_environment(self.folder, os.path.join(missing, "state"))):
             with self.subTest(**env):
                 run = run_pipe("16\n12\n", command=[SCHET, "--journal"], **env)
                 self.assertEqual((run.status, run.out), (1, b""))
@@ -592,6 +595,80 @@ class OtherUsersFiles(Folder):
         os.symlink(own, link)
         os.lchown(link, self.learner, self.learner)
         self.assert_kept([f"--journal={link}"], {}, own)
+
+    def test_a_journal_with_other_names_is_refused(self):
+        # A second name for a file of the learner's own, planted in a shared folder as `ln` plants
+        # it, and the journal where journals are kept given a second name: neither is added to,
+        # nor read as the learner's own.
+        cause = "the file has other names (hard links)"
+        planted = os.path.join(self.shared, "journal.tsv")
+        os.link(self.target, planted)
+        self.assert_refused([f"--journal={planted}"], {}, planted, cause)
+        state = os.path.join(self.own, "state")
+        kept = os.path.join(state, "schet", "journal.tsv")
+        os.makedirs(os.path.dirname(kept))
+        for folder in (state, os.path.dirname(kept)):
+            os.chown(folder, self.learner, self.learner)
+        os.link(self.target, kept)
+        for arguments in (["--journal"], ["--focus"], ["--progress"]):
+            with self.subTest(arguments=arguments):
+                self.assert_refused(arguments, home_environment(self.own, state), kept, cause)
+        with open(self.target) as secret:
+            self.assertEqual(secret.read(), "secret\n")
+
+    def test_progress_reads_the_learners_own_journal_at_its_place_and_anybodys_named(self):
+        # Another user's journal, in a folder of theirs, readable by anyone, as a learner's is by
+        # a teacher: shown when it is named.
+        theirs = os.path.join(self.folder, "theirs")
+        journal = os.path.join(theirs, "journal.tsv")
+        os.mkdir(theirs, 0o755)
+        with open(journal, "w") as file:
+            file.write(SMALL_JOURNAL)
+        for path in (theirs, journal):
+            os.chown(path, NOBODY, NOBODY)
+        run = self.run_drill([f"--progress={journal}"], {})
+        self.assertEqual((run.status, run.err), (0, b""))
+        self.assertEqual(run.out.decode(), SMALL_PROGRESS)
+        # The same journal where journals are kept is the learner's own, or is not shown: in
+        # another user's state folder, or through another user's link to a journal of the
+        # learner's own.
+        state = os.path.join(theirs, "state")
+        kept = os.path.join(state, "schet", "journal.tsv")
+        os.makedirs(os.path.dirname(kept))
+        shutil.copy(journal, kept)
+        for path in (state, os.path.dirname(kept), kept):
+            os.chown(path, NOBODY, NOBODY)
+        self.assert_refused(["--progress"], home_environment(self.own, state), kept,
+                            "in a folder that belongs to another user")
+        state = os.path.join(self.own, "state")
+        kept = os.path.join(state, "schet", "journal.tsv")
+        os.makedirs(os.path.dirname(kept))
+        for folder in (state, os.path.dirname(kept)):
+            os.chown(folder, self.learner, self.learner)
+        with open(self.target, "w") as file:
+            file.write(SMALL_JOURNAL)
+        self.plant(kept, self.target)
+        self.assert_refused(["--progress"], home_environment(self.own, state), kept,
+                            "a link that belongs to another user")
+
+    def test_a_state_folder_not_there_is_made_only_in_the_learners_folder_or_the_superusers(self):
+        theirs = os.path.join(self.own, "theirs")
+        os.mkdir(theirs)
+        os.chmod(theirs, 0o777)
+        os.chown(theirs, NOBODY, NOBODY)
+        for parent in (self.own, self.shared, theirs):
+            state = os.path.join(parent, "state")
+            path = os.path.join(state, "schet", "journal.tsv")
+            with self.subTest(parent=parent):
+                if parent == theirs:
+                    self.assert_refused(["--journal"], home_environment(self.own, state), path,
+                                        "in a folder that belongs to another user")
+                    self.assertEqual(files_under(theirs), [])
+                    continue
+                self.assert_kept(["--journal"], home_environment(self.own, state), path)
+                for folder in (state, os.path.dirname(path)):
+                    self.assertEqual(stat.S_IMODE(os.stat(folder).st_mode), 0o700, folder)
+                    self.assertEqual(os.stat(folder).st_uid, self.learner, folder)
 
     def test_kept_below_the_learners_own_folders_and_the_superusers(self):
         # A journal named in a folder of the superuser's own, as /tmp is, and kept where
