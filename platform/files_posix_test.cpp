@@ -182,6 +182,13 @@ class OtherUsers : public ::testing::TestWithParam<uid_t> {
   }
 };
 
+// Makes the folder `path`, of `owner`'s, user and group, with the mode `mode`.
+void make_folder_of(const std::string& path, uid_t owner, mode_t mode) {
+  ASSERT_EQ(mkdir(path.c_str(), 0700), 0) << path;
+  ASSERT_EQ(chown(path.c_str(), owner, owner), 0) << path;
+  ASSERT_EQ(chmod(path.c_str(), mode), 0) << path;
+}
+
 TEST_P(OtherUsers, AFileIsNeverAddedToThroughAnotherUsersFileLinkOrFolder) {
   const uid_t user = GetParam();
   Folder folder;
@@ -191,11 +198,9 @@ TEST_P(OtherUsers, AFileIsNeverAddedToThroughAnotherUsersFileLinkOrFolder) {
   ASSERT_EQ(File(target, Access::READ_AND_ADD).add("secret\n"), 7u);
   // The user's own folder, and a folder of the superuser's that everyone may write in, as /tmp.
   const std::string own = folder.file("own");
-  ASSERT_EQ(mkdir(own.c_str(), 0755), 0);
-  ASSERT_EQ(chown(own.c_str(), user, user), 0);
+  make_folder_of(own, user, 0755);
   const std::string shared_tmp = folder.file("tmp");
-  ASSERT_EQ(mkdir(shared_tmp.c_str(), 0755), 0);
-  ASSERT_EQ(chmod(shared_tmp.c_str(), 01777), 0);
+  make_folder_of(shared_tmp, 0, 01777);
   // Another user's file, link to the superuser's file, dangling link and folders.
   const std::string file = folder.file("tmp/theirs.tsv");
   ASSERT_FALSE(File(file, Access::READ_AND_ADD).error());
@@ -307,11 +312,9 @@ TEST_P(OtherUsers, AFileWithAnotherNameIsNeitherAddedToNorReadAsTheUsersOwn) {
   Folder folder;
   ASSERT_EQ(chmod(folder.file("").c_str(), 0755), 0);
   const std::string own = folder.file("own");
-  ASSERT_EQ(mkdir(own.c_str(), 0755), 0);
-  ASSERT_EQ(chown(own.c_str(), user, user), 0);
+  make_folder_of(own, user, 0755);
   const std::string shared_tmp = folder.file("tmp");
-  ASSERT_EQ(mkdir(shared_tmp.c_str(), 0755), 0);
-  ASSERT_EQ(chmod(shared_tmp.c_str(), 01777), 0);
+  make_folder_of(shared_tmp, 0, 01777);
   const std::string journal = folder.file("own/journal.tsv");
   make_file(journal, "secret\n", user, 0600);
   const std::string planted = folder.file("tmp/planted.tsv");
@@ -350,14 +353,11 @@ TEST_P(OtherUsers, AFileNamedIsReadFromAnyoneButTheUsersOwnOnlyUnderTheChecksOfA
   // The user's own folder, another user's (as a learner's is to a teacher), and a folder of the
   // superuser's that everyone may write in, as /tmp.
   const std::string own = folder.file("own");
-  ASSERT_EQ(mkdir(own.c_str(), 0755), 0);
-  ASSERT_EQ(chown(own.c_str(), user, user), 0);
+  make_folder_of(own, user, 0755);
   const std::string theirs = folder.file("theirs");
-  ASSERT_EQ(mkdir(theirs.c_str(), 0755), 0);
-  ASSERT_EQ(chown(theirs.c_str(), NOBODY, NOBODY), 0);
+  make_folder_of(theirs, NOBODY, 0755);
   const std::string shared_tmp = folder.file("tmp");
-  ASSERT_EQ(mkdir(shared_tmp.c_str(), 0755), 0);
-  ASSERT_EQ(chmod(shared_tmp.c_str(), 01777), 0);
+  make_folder_of(shared_tmp, 0, 01777);
   // The user's own journal and the user's own link to it; another user's journal in the user's
   // folder and in their own, each readable by anyone; and another user's links to the user's
   // journal, as the file and as a folder on the way.
@@ -492,8 +492,7 @@ TEST_P(OtherUsers, NothingIsAddedOutsideTheUsersOwnFileWhileAnotherUserSwapsInAL
   // Where the links of theirs lead: another folder and file of the user's own, which a line added
   // by mistake would not be refused in.
   const std::string elsewhere = folder.file("elsewhere");
-  ASSERT_EQ(mkdir(elsewhere.c_str(), 0755), 0);
-  ASSERT_EQ(chown(elsewhere.c_str(), user, user), 0);
+  make_folder_of(elsewhere, user, 0755);
   const std::string wrong = folder.file("elsewhere/journal.tsv");
   make_file(wrong, "secret\n", user, 0600);
   plant_link(elsewhere, folder.file("shared/folder-bait"), NOBODY);
@@ -501,8 +500,7 @@ TEST_P(OtherUsers, NothingIsAddedOutsideTheUsersOwnFileWhileAnotherUserSwapsInAL
   // The user's own folder, with the journal in it; the user's own link to another journal of the
   // user's, outside the shared folder; and the user's journal in the shared folder itself.
   const std::string own = folder.file("shared/own");
-  ASSERT_EQ(mkdir(own.c_str(), 0755), 0);
-  ASSERT_EQ(chown(own.c_str(), user, user), 0);
+  make_folder_of(own, user, 0755);
   make_file(folder.file("shared/own/journal.tsv"), "", user, 0600);
   make_file(folder.file("linked.tsv"), "", user, 0600);
   plant_link(folder.file("linked.tsv"), folder.file("shared/link.tsv"), user);
