@@ -10,6 +10,7 @@ import shutil
 import signal
 import stat
 import subprocess
+import sys
 import tempfile
 import threading
 import time
@@ -731,6 +732,50 @@ class Progress(Folder):
         with open(path, "w") as journal:
             journal.write(text)
         return path
+
+    def test_journals_made_to_hurt_are_read_in_bounded_time_and_memory(self):
+        # Every answer of a different time, counting down, as inserted one by one in a sorted list
+        # took minutes; counting up, as a count of every time took memory with the journal; and a
+        # line for each date of three thousand years, as a table of every date did. The time is a
+        # guard against a read that does not end, far above what a read takes (make bench measures
+        # that); the memory is bounded as the program promises, but under AddressSanitizer, whose
+        # shadow memory is none of the program's own. The journals are written by a process of
+        # their own, and the drill is started and measured by a small one (MEASURE_PROCESS), so
+        # that none of the test's memory is counted with the drill's.
+        journals = {
+            "times counting down": "line.format(400000 - i) for i in range(400000)",
+            "times counting up": "line.format(i) for i in range(2000000)",
+            "a line a date": "f'{first + datetime.timedelta(days=d)}T09:00:00+00:00\\t16\\t7 * 8"
+                             "\\t56\\t56\\t1\\t1.000\\n' for d in range(3000 * 365)",
+        }
+        most_kilobytes = None if "ASAN_OPTIONS" in os.environ else 32 * 1024
+        for name, lines in journals.items():
+            path = os.path.join(self.folder, name.replace(" ", "-") + ".tsv")
+            subprocess.run(
+                [sys.executable, "-c",
+                 "import datetime, sys\n"
+                 "line = '2026-12-15T09:12:03+03:00\\t16\\t7 * 8\\t56\\t56\\t1\\t{}.000\\n'\n"
+                 "first = datetime.date(1, 1, 1)\n"
+                 f"open(sys.argv[1], 'w').write({HEADER!r} + ''.join({lines}))\n", path],
+                check=True)
+            for options in ([f"--progress={path}", "--csv"], [f"--progress={path}", "--csv=facts"],
+                            [f"--progress={path}"], ["--focus", f"--journal={path}"]):
+                with self.subTest(journal=name, options=options):
+                    # In a session of its own, so that the drill goes with its measurer.
+                    run = subprocess.Popen([os.environ["MEASURE_PROCESS"], "/dev/null", SCHET,
+                                            *options], stdout=subprocess.PIPE,
+                                           stderr=subprocess.PIPE, text=True, env=environment(),
+                                           start_new_session=True)
+                    try:
+                        out, err = run.communicate(timeout=GUARD_SECONDS)
+                    except subprocess.TimeoutExpired:
+                        os.killpg(run.pid, signal.SIGKILL)
+                        run.communicate()
+                        self.fail("still reading after a minute")
+                    self.assertEqual(run.returncode, 0, err)
+                    kilobytes = int(out.split()[1])
+                    if most_kilobytes is not None:
+                        self.assertLessEqual(kilobytes, most_kilobytes)
 
     def test_shows_the_journal_in_the_consoles_character_set(self):
         path = self.write_journal(SMALL_JOURNAL)
