@@ -54,10 +54,11 @@ class Console(unittest.TestCase):
         self.stderr = open(os.devnull, "wb")
         self.addCleanup(self.stderr.close)
 
-    def start(self, command=WINE_COMMAND, **env):
-        """Starts `command` on Wine's console, on a terminal of its own."""
-        self.term = Terminal(command=command, stderr=self.stderr.fileno(), view=screen,
-                             **dict(WINE_ENV, **env))
+    def start(self, command=WINE_COMMAND, errors_shown=False, **env):
+        """Starts `command` on Wine's console, on a terminal of its own; its standard error goes to
+        the null device, or with `errors_shown` to the console too."""
+        self.term = Terminal(command=command, stderr=None if errors_shown else self.stderr.fileno(),
+                             view=screen, **dict(WINE_ENV, **env))
         self.addCleanup(self.term.kill)
 
     def assert_waits(self):
@@ -222,6 +223,21 @@ class Console(unittest.TestCase):
         self.wait_for(re.escape(drawn(CLOSING)))
         self.type_line("")
         self.assertEqual(self.term.finish(timeout=20), CONTROL_C_EXIT)
+
+    def test_an_error_names_a_path_in_cyrillic_on_a_console_of_any_code_page(self):
+        # A line on standard error reaches the console in UTF-16, as the drill's words do: on the
+        # code page 866 of a Russian locale, and on the 437 of an English one, which has no
+        # Cyrillic letter.
+        folder = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, folder)
+        path = "Z:" + folder.replace("/", "\\") + "\\Нет\\Журнал.tsv"
+        for lang in ("ru_RU.UTF-8", "en_US.UTF-8"):
+            with self.subTest(LANG=lang):
+                self.start(command=WINE_COMMAND + [f"--journal={path}"], errors_shown=True,
+                           LANG=lang)
+                self.assertEqual(self.term.finish(timeout=20), 1)
+                self.assertEqual(screen(self.term.screen),
+                                 drawn(f"schet: journal {path}: No such file or directory\n"))
 
     def test_ctrl_c_and_ctrl_z_end_the_drill_with_a_report_and_give_the_attribute_back(self):
         # The probe sets white on blue and runs the drill on its console four times, reading
