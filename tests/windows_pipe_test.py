@@ -189,10 +189,19 @@ class Journal(unittest.TestCase):
         # letters: no drill and no progress, status 1, and one line on standard error that names
         # the journal and says why, in code page 866 with CR LF, as a learner's console reads it.
         folder = temporary_folder(self)
+        os.mkdir(os.path.join(folder, "Журнал"))
         base = windows_path(folder)
+        device = "a device, not a file"
+        not_allowed = "a name that Windows does not allow for a file"
         cases = [
             # The journal named, and the reason said.
             (f"{base}\\Нет\\журнал.tsv", "No such file or directory"),
+            (f"{base}\\Журнал", "Is a directory"),
+            (f"{base}\\Журнал\\CON.tsv", device),
+            ("CON", device),
+            ("CONIN$", device),
+            (f"{base}\\Журнал\\q?.tsv", not_allowed),
+            ("*.tsv", not_allowed),
         ]
         for option in ("--journal", "--progress"):
             for path, reason in cases:
