@@ -293,21 +293,34 @@ class Console(unittest.TestCase):
         # The probe runs the drill alone on its console, as from the desktop, with its answers
         # from a pipe: kept open until Ctrl+C, or ended. Either way the closing line waits for a
         # key pressed at the console, not for the pipe, and Enter or Ctrl+C ends the drill at
-        # once, by Ctrl+C's status after Ctrl+C, else with status 0.
+        # once, by Ctrl+C's status after Ctrl+C, else with status 0. Enter is put into the
+        # console by the probe, or typed at the terminal that the console runs in, as a learner
+        # types it.
         cases = [
             # What becomes of the pipe, the key pressed at the closing line, and the status.
             ("Ctrl+C", "Enter", "0xc000013a"),
             ("Ctrl+C", "Ctrl+C", "0xc000013a"),
+            ("Ctrl+C", "terminal", "0xc000013a"),
             ("end", "Enter", "0"),
             ("end", "Ctrl+C", "0"),
+            ("end", "terminal", "0"),
         ]
         folder = tempfile.mkdtemp()
         self.addCleanup(shutil.rmtree, folder)
         report = os.path.join(folder, "report.txt")
         for ending, key, status in cases:
             with self.subTest(ending=ending, key=key):
+                if os.path.exists(report):
+                    os.remove(report)
                 self.start(command=WINE_COMMAND[:1] + [os.environ["CONSOLE_PROBE"], "alone",
                                                        WINE_COMMAND[1], ending, key, report])
+                if key == "terminal":
+                    # Once the probe has written whether the drill waited at its closing line.
+                    deadline = time.monotonic() + 30
+                    while not os.path.exists(report) or os.path.getsize(report) == 0:
+                        self.assertLess(time.monotonic(), deadline, "the closing line never came")
+                        time.sleep(0.05)
+                    self.type_line("")
                 self.assertEqual(self.term.finish(timeout=60), 0)
                 with open(report, encoding="utf-8") as file:
                     self.assertEqual(file.read(), f"waited: yes, status {status}\n")
