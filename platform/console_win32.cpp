@@ -8,7 +8,9 @@
 //
 // Known limits of that one-byte-per-unit conversion: an OEM code page of two-byte characters
 // (932, 936, 949, 950) cannot hold a whole text, so the text is left out; and a character
-// outside the basic plane, a surrogate pair, becomes two "?" rather than one.
+// outside the basic plane, a surrogate pair, becomes two "?" rather than one. A line on standard
+// error is converted apart, by WideCharToMultiByte, which takes a code page of two-byte characters
+// too.
 #include "platform/console_win32.h"
 
 #include <fcntl.h>
@@ -180,8 +182,33 @@ std::string encode_text(const std::string& charset, std::u16string_view text) {
   return converted;
 }
 
+std::string oem_text(std::wstring_view utf16) {
+  // No best fit: a character that the code page lacks is "?", never a look-alike that would name
+  // another file.
+  const int size = static_cast<int>(utf16.size());
+  const int bytes = WideCharToMultiByte(CP_OEMCP, WC_NO_BEST_FIT_CHARS, utf16.data(), size, nullptr,
+                                        0, nullptr, nullptr);
+  std::string text(static_cast<std::size_t>(bytes), '\0');
+  WideCharToMultiByte(CP_OEMCP, WC_NO_BEST_FIT_CHARS, utf16.data(), size, text.data(), bytes,
+                      nullptr, nullptr);
+  return text;
+}
+
 void write_error_text(std::FILE* stream, std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), stream);
+  // What the stream gathered goes first, so that the lines keep their order.
+  std::fflush(stream);
+  const std::wstring units = wide(text);
+  if (is_console(stream)) {
+    // As the drill's words: in UTF-16, which a console shows whatever its code page.
+    DWORD written = 0;
+    WriteConsoleW(handle_of(stream), units.data(), static_cast<DWORD>(units.size()), &written,
+                  nullptr);
+    return;
+  }
+  // As the drill's output to a file or a pipe: in the OEM code page, through the stream's own
+  // mode, which makes CR LF of each line feed in text mode.
+  const std::string bytes = oem_text(units);
+  std::fwrite(bytes.data(), 1, bytes.size(), stream);
   std::fflush(stream);
 }
 

@@ -77,6 +77,34 @@ TEST(ConsoleTarget, APipeAFileAndTheNulDeviceAreNoConsoles) {
   CloseHandle(pipe_read);
 }
 
+TEST(WriteErrorText, WritesAFileOrAPipeInTheOemCodePageAndItsLineEnds) {
+  // A console takes the line in UTF-16, as tests/windows_console_test.py sees; a file or a pipe in
+  // code page 866, one byte a letter, with CR LF in text mode, as standard error is opened.
+  if (GetOEMCP() != 866) GTEST_SKIP() << "OEM code page " << GetOEMCP() << ", not 866";
+  struct Case {
+    const char* text;
+    int mode;
+    std::string expected;
+  };
+  const char* journal_line = "schet: journal Z:\\Журнал\\ёж.tsv: Permission denied\n";
+  const Case cases[] = {
+      {journal_line, _O_TEXT,
+       "schet: journal Z:\\\x86\xE3\xE0\xAD\xA0\xAB\\\xF1\xA6.tsv: Permission denied\r\n"},
+      {journal_line, _O_BINARY,
+       "schet: journal Z:\\\x86\xE3\xE0\xAD\xA0\xAB\\\xF1\xA6.tsv: Permission denied\n"},
+      // A character that the code page lacks is "?", even where it has a look-alike.
+      {"a\u20ACb\u0100c\n", _O_BINARY, "a?b?c\n"},
+  };
+  for (const Case& c : cases) {
+    std::FILE* stream = std::tmpfile();
+    _setmode(_fileno(stream), c.mode);
+    write_error_text(stream, c.text);
+    _setmode(_fileno(stream), _O_BINARY);
+    EXPECT_EQ(stream_contents(stream), c.expected) << c.text;
+    std::fclose(stream);
+  }
+}
+
 TEST(ColourAttributes, KeepTheConsolesBackgroundAndReadOnIt) {
   // The attributes of question, right, wrong, dim and own, on consoles of these attributes, with
   // the colours of Windows 10 as it comes. The contrast of each against its background is in the

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -165,8 +166,12 @@ TEST(FileToAdd, TellsWhetherTheFileEndedInALineFeed) {
 TEST(FileFunctions, RefuseWhatIsNoRegularFileAndTakeTheNullDevice) {
   Folder folder;
   std::filesystem::create_directory(folder.path / "folder");
-  EXPECT_EQ(to_add(folder.file("folder")).error().kind, ErrorKind::SYSTEM);
-  EXPECT_EQ(File(folder.file("folder"), Access::READ).error().kind, ErrorKind::SYSTEM);
+  // A folder is told as one on every platform, though Windows itself calls it access denied.
+  for (const Access access : {Access::READ_AND_ADD, Access::READ}) {
+    const Error error = File(folder.file("folder"), access).error();
+    EXPECT_EQ(error.kind, ErrorKind::SYSTEM);
+    EXPECT_EQ(error.code, EISDIR);
+  }
 #ifdef _WIN32
   const std::string null_device = "NUL";
 #else

@@ -6,11 +6,22 @@
 // A kept file is a file on a disk, or the NUL device; a pipe, a console or another device in its
 // place is refused rather than waited on. Who owns a file is the business of Windows' own access
 // control, which every open goes through.
+//
+// Windows keeps some names from files, and its own answers to them say little ("Bad file
+// descriptor" for CON, "Input/output error" for "q?.tsv"), or differ with its version and with
+// Wine: a device's name with an extension (CON.tsv is the console, but versions of Windows differ
+// on such names), and a colon in a name, which NTFS takes as a stream of another file and Wine as
+// a letter. So such names are refused from the path itself, before it is opened, and a device is
+// never opened to find out. A folder named as a file is refused by Windows as access denied; it
+// is told as a folder, as on POSIX.
 #include <windows.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <string_view>
 #include <vector>
 
 #include "platform/console_win32.h"
@@ -19,10 +30,73 @@
 
 namespace {
 
+// Returns `c` in capitals, when it is a Latin letter.
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
 // Returns true when `path` names the NUL device, which takes what is written and keeps nothing.
-bool is_null_device(const std::string& path) {
-  return path.size() == 3 && (path[0] | 0x20) == 'n' && (path[1] | 0x20) == 'u' &&
-         (path[2] | 0x20) == 'l';
+bool is_null_device(std::string_view path) {
+  return path.size() == 3 && upper(path[0]) == 'N' && upper(path[1]) == 'U' &&
+         upper(path[2]) == 'L';
+}
+
+// The names of Windows' devices, in capitals: a file's name is one of them, whatever its case,
+// when its part before the first dot or colon is, with the spaces at its end left out. COM and
+// LPT take the superscript digits too.
+constexpr std::array<std::string_view, 30> DEVICE_NAMES = {
+    "CON",       "CONIN$",    "CONOUT$",   "PRN",       "AUX",       "NUL",       "COM1", "COM2",
+    "COM3",      "COM4",      "COM5",      "COM6",      "COM7",      "COM8",      "COM9", "LPT1",
+    "LPT2",      "LPT3",      "LPT4",      "LPT5",      "LPT6",      "LPT7",      "LPT8", "LPT9",
+    "COM\u00B9", "COM\u00B2", "COM\u00B3", "LPT\u00B9", "LPT\u00B2", "LPT\u00B3",
+};
+
+// Returns true when `name`, the last part of a path, is a device's name.
+bool is_device_name(std::string_view name) {
+  name = name.substr(0, name.find_first_of(".:"));
+  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+  return std::any_of(DEVICE_NAMES.begin(), DEVICE_NAMES.end(), [name](std::string_view device) {
+    return std::equal(name.begin(), name.end(), device.begin(), device.end(),
+                      [](char c, char capital) { return upper(c) == capital; });
+  });
+}
+
+// Returns nothing wrong when Windows allows `path` to name a file, the NUL device among them;
+// else why not: the name of a device, or a character that no name may hold (a control character,
+// < > : " | ? *, but for the colon of a drive and the prefixes "\\?\" and "\\.\").
+Error name_problem(std::string_view path) {
+  if (is_null_device(path)) return {};
+  for (const std::string_view prefix : {"\\\\?\\", "\\\\.\\", "//?/", "//./"}) {
+    if (path.starts_with(prefix)) {
+      path.remove_prefix(prefix.size());
+      break;
+    }
+  }
+  const std::size_t last_separator = path.find_last_of("\\/");
+  if (is_device_name(last_separator == std::string_view::npos ? path
+                                                              : path.substr(last_separator + 1))) {
+    return {ErrorKind::DEVICE};
+  }
+  if (path.size() >= 2 && path[1] == ':' && upper(path[0]) >= 'A' && upper(path[0]) <= 'Z') {
+    path.remove_prefix(2);
+  }
+  const bool allowed = std::none_of(path.begin(), path.end(), [](char c) {
+    return static_cast<unsigned char>(c) < 0x20 ||
+           std::string_view("<>:\"|?*").find(c) != std::string_view::npos;
+  });
+  return allowed ? Error{} : Error{ErrorKind::NAME_NOT_ALLOWED};
+}
+
+// Returns why CreateFileW could not open `name` with the error `code`: a folder's own reason, a
+// name that Windows finds wrong (a file's name with a separator after it, say), or what `code`
+// says.
+Error open_problem(DWORD code, const std::wstring& name) {
+  if (code == ERROR_INVALID_NAME) return {ErrorKind::NAME_NOT_ALLOWED};
+  if (code == ERROR_ACCESS_DENIED) {
+    const DWORD attributes = GetFileAttributesW(name.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+      return system_error(EISDIR);
+    }
+  }
+  return system_error(errno_of(code));
 }
 
 // Returns nothing wrong when `file`, opened from `path`, is a file on a disk or the NUL device;
@@ -37,12 +111,14 @@ Error kind_problem(HANDLE file, const std::string& path) {
 // `missing` when nothing is there.
 HANDLE open_file(const std::string& path, DWORD access, DWORD disposition, Error& error,
                  bool& missing) {
-  HANDLE file = CreateFileW(wide(path).c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+  if (error = name_problem(path); error) return INVALID_HANDLE_VALUE;
+  const std::wstring name = wide(path);
+  HANDLE file = CreateFileW(name.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                             disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     const DWORD code = GetLastError();
     missing = code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND;
-    error = system_error(errno_of(code));
+    error = open_problem(code, name);
   } else if (error = kind_problem(file, path); error) {
     CloseHandle(file);
     file = INVALID_HANDLE_VALUE;
@@ -111,9 +187,9 @@ File::File(const std::string& path, Access access, const std::string& folders_be
 
 void File::open(const std::string& path, Access access) {
   const bool adding = access == Access::READ_AND_ADD;
-  HANDLE file = adding ? open_file(path, FILE_APPEND_DATA | GENERIC_READ, OPEN_ALWAYS, error_,
-                                   missing_)
-                       : open_file(path, GENERIC_READ, OPEN_EXISTING, error_, missing_);
+  HANDLE file =
+      adding ? open_file(path, FILE_APPEND_DATA | GENERIC_READ, OPEN_ALWAYS, error_, missing_)
+             : open_file(path, GENERIC_READ, OPEN_EXISTING, error_, missing_);
   if (file == INVALID_HANDLE_VALUE) return;
   platform_.reset(new Platform{file});
   if (!adding) return;

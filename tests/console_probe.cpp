@@ -15,10 +15,11 @@
 // hexadecimal; then a line "backgrounds:" with every background that a cell of the whole console
 // has.
 //
-//   console_probe alone SCHET.EXE end|Ctrl+C Enter|Ctrl+C REPORT-FILE
+//   console_probe alone SCHET.EXE end|Ctrl+C Enter|Ctrl+C|terminal REPORT-FILE
 // runs the drill alone on the console, with its answers from a pipe that ends, or that is kept
-// open until Ctrl+C; presses Enter or Ctrl+C at the console once the closing line shows, and
-// writes to REPORT-FILE whether the drill waited for it and how it ended.
+// open until Ctrl+C; presses Enter or Ctrl+C at the console once the closing line shows, or leaves
+// Enter to be typed at the terminal that the console runs in, and writes to REPORT-FILE whether
+// the drill waited for it and how it ended.
 #include <windows.h>
 
 #include <cstdio>
@@ -124,7 +125,8 @@ bool screen_shows(const wchar_t* text) {
 // Runs `program` alone on this console, as from the desktop, with its answers from a pipe that
 // `ending` says what becomes of: "end", closed after them; "Ctrl+C", kept open, and Ctrl+C
 // pressed once they are read. Once the closing line shows, presses `key` at the console, "Enter"
-// or "Ctrl+C". Writes to `report` whether the drill waited at the closing line, and how it
+// or "Ctrl+C", or with "terminal" leaves it to whoever types at the terminal that the console runs
+// in. Writes to `report` whether the drill waited at the closing line, at once, and how it
 // ended. Returns 0, or 2 when the steps could not be taken.
 int alone_with_a_pipe(const char* program, const char* ending, const char* key,
                       const char* report) {
@@ -158,16 +160,18 @@ int alone_with_a_pipe(const char* program, const char* ending, const char* key,
   if (kept_open) GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
   for (int i = 0; i < 1000 && !screen_shows(L"ENTER"); ++i) Sleep(10);
   const bool waited = WaitForSingleObject(drill.hProcess, 1000) == WAIT_TIMEOUT;
+  std::fprintf(out, "waited: %s", waited ? "yes" : "no");
+  std::fflush(out);
   if (std::strcmp(key, "Ctrl+C") == 0) {
     GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
-  } else {
+  } else if (std::strcmp(key, "Enter") == 0) {
     type("\r");
   }
-  if (WaitForSingleObject(drill.hProcess, 10000) == WAIT_TIMEOUT) {
+  if (WaitForSingleObject(drill.hProcess, 20000) == WAIT_TIMEOUT) {
     TerminateProcess(drill.hProcess, 1);
-    std::fprintf(out, "waited: %s, and went on waiting after %s\n", waited ? "yes" : "no", key);
+    std::fprintf(out, ", and went on waiting after %s\n", key);
   } else {
-    std::fprintf(out, "waited: %s, status %#lx\n", waited ? "yes" : "no", finish(drill));
+    std::fprintf(out, ", status %#lx\n", finish(drill));
   }
   std::fclose(out);
   if (kept_open) CloseHandle(pipe_write);
@@ -242,7 +246,7 @@ int main(int argc, char** argv) {
     std::printf(
         "usage: console_probe SCHET.EXE ANSWERS-FILE\n"
         "       console_probe cells ATTRIBUTE SCHET.EXE ANSWERS-FILE DUMP-FILE [ARGUMENT...]\n"
-        "       console_probe alone SCHET.EXE end|Ctrl+C Enter|Ctrl+C REPORT-FILE\n");
+        "       console_probe alone SCHET.EXE end|Ctrl+C Enter|Ctrl+C|terminal REPORT-FILE\n");
     return 2;
   }
   HANDLE console = GetStdHandle(STD_OUTPUT_HANDLE);

@@ -54,10 +54,11 @@ class Console(unittest.TestCase):
         self.stderr = open(os.devnull, "wb")
         self.addCleanup(self.stderr.close)
 
-    def start(self, command=WINE_COMMAND, **env):
-        """Starts `command` on Wine's console, on a terminal of its own."""
-        self.term = Terminal(command=command, stderr=self.stderr.fileno(), view=screen,
-                             **dict(WINE_ENV, **env))
+    def start(self, command=WINE_COMMAND, errors_shown=False, **env):
+        """Starts `command` on Wine's console, on a terminal of its own; its standard error goes to
+        the null device, or with `errors_shown` to the console too."""
+        self.term = Terminal(command=command, stderr=None if errors_shown else self.stderr.fileno(),
+                             view=screen, **dict(WINE_ENV, **env))
         self.addCleanup(self.term.kill)
 
     def assert_waits(self):
@@ -223,6 +224,21 @@ class Console(unittest.TestCase):
         self.type_line("")
         self.assertEqual(self.term.finish(timeout=20), CONTROL_C_EXIT)
 
+    def test_an_error_names_a_path_in_cyrillic_on_a_console_of_any_code_page(self):
+        # A line on standard error reaches the console in UTF-16, as the drill's words do: on the
+        # code page 866 of a Russian locale, and on the 437 of an English one, which has no
+        # Cyrillic letter.
+        folder = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, folder)
+        path = "Z:" + folder.replace("/", "\\") + "\\Нет\\Журнал.tsv"
+        for lang in ("ru_RU.UTF-8", "en_US.UTF-8"):
+            with self.subTest(LANG=lang):
+                self.start(command=WINE_COMMAND + [f"--journal={path}"], errors_shown=True,
+                           LANG=lang)
+                self.assertEqual(self.term.finish(timeout=20), 1)
+                self.assertEqual(screen(self.term.screen),
+                                 drawn(f"schet: journal {path}: No such file or directory\n"))
+
     def test_ctrl_c_and_ctrl_z_end_the_drill_with_a_report_and_give_the_attribute_back(self):
         # The probe sets white on blue and runs the drill on its console four times, reading
         # the attribute back after each: with the answers from a file; from a pipe kept open until
@@ -277,21 +293,34 @@ class Console(unittest.TestCase):
         # The probe runs the drill alone on its console, as from the desktop, with its answers
         # from a pipe: kept open until Ctrl+C, or ended. Either way the closing line waits for a
         # key pressed at the console, not for the pipe, and Enter or Ctrl+C ends the drill at
-        # once, by Ctrl+C's status after Ctrl+C, else with status 0.
+        # once, by Ctrl+C's status after Ctrl+C, else with status 0. Enter is put into the
+        # console by the probe, or typed at the terminal that the console runs in, as a learner
+        # types it.
         cases = [
             # What becomes of the pipe, the key pressed at the closing line, and the status.
             ("Ctrl+C", "Enter", "0xc000013a"),
             ("Ctrl+C", "Ctrl+C", "0xc000013a"),
+            ("Ctrl+C", "terminal", "0xc000013a"),
             ("end", "Enter", "0"),
             ("end", "Ctrl+C", "0"),
+            ("end", "terminal", "0"),
         ]
         folder = tempfile.mkdtemp()
         self.addCleanup(shutil.rmtree, folder)
         report = os.path.join(folder, "report.txt")
         for ending, key, status in cases:
             with self.subTest(ending=ending, key=key):
+                if os.path.exists(report):
+                    os.remove(report)
                 self.start(command=WINE_COMMAND[:1] + [os.environ["CONSOLE_PROBE"], "alone",
                                                        WINE_COMMAND[1], ending, key, report])
+                if key == "terminal":
+                    # Once the probe has written whether the drill waited at its closing line.
+                    deadline = time.monotonic() + 30
+                    while not os.path.exists(report) or os.path.getsize(report) == 0:
+                        self.assertLess(time.monotonic(), deadline, "the closing line never came")
+                        time.sleep(0.05)
+                    self.type_line("")
                 self.assertEqual(self.term.finish(timeout=60), 0)
                 with open(report, encoding="utf-8") as file:
                     self.assertEqual(file.read(), f"waited: yes, status {status}\n")

@@ -4,12 +4,13 @@ Windows editors want them."""
 
 import glob
 import os
+import re
 import subprocess
 import tempfile
 import unittest
 import zipfile
 
-from schet_e2e import VERSION
+from schet_e2e import VERSION, oem, run_wine_pipe
 
 CPACK = os.environ.get("CPACK_COMMAND", "cpack")
 BUILD_DIR = os.environ.get("BUILD_DIR", os.path.join(os.path.dirname(__file__), "..",
@@ -46,6 +47,25 @@ class WindowsZip(unittest.TestCase):
                 with self.subTest(name), open(os.path.join(SOURCE_DIR, source), "rb") as original:
                     expected = b"\xef\xbb\xbf" + original.read().replace(b"\n", b"\r\n")
                     self.assertEqual(archive.read(f"{FOLDER}/{name}"), expected)
+
+
+class ReadMe(unittest.TestCase):
+    def test_the_lines_it_quotes_for_a_journal_are_those_that_schet_says(self):
+        # Each line quoted in either half, run as it is, with a temporary folder for its drive D:
+        # and the folders it names made there.
+        with open(os.path.join(SOURCE_DIR, TEXTS["README.txt"]), encoding="utf-8") as file:
+            quoted = re.findall(r"^   (schet: journal (.+?): .+?)(?:  +\(.*\))?$", file.read(),
+                                re.M)
+        self.assertEqual(len(quoted), 6, quoted)
+        with tempfile.TemporaryDirectory() as drive:
+            for line, path in sorted(set(quoted)):
+                with self.subTest(line):
+                    if path.startswith("D:\\"):
+                        os.makedirs(os.path.join(drive, *path[3:].split("\\")), exist_ok=True)
+                        path = "Z:" + drive.replace("/", "\\") + path[2:]
+                        line = line.replace("D:", "Z:" + drive.replace("/", "\\"), 1)
+                    _, err, status = run_wine_pipe("", arguments=[f"--journal={path}"])
+                    self.assertEqual((status, err), (1, oem(line + "\n")))
 
 
 if __name__ == "__main__":

@@ -184,6 +184,33 @@ class Journal(unittest.TestCase):
                     self.assertEqual(sum(int(row.split(",")[2]) for row in rows), len(answers),
                                      out)
 
+    def test_a_journal_that_cannot_be_kept_is_said_so_in_the_oem_code_page(self):
+        # Named to keep answers in or to show progress from, in a folder named in Russian
+        # letters: no drill and no progress, status 1, and one line on standard error that names
+        # the journal and says why, in code page 866 with CR LF, as a learner's console reads it.
+        folder = temporary_folder(self)
+        os.mkdir(os.path.join(folder, "Журнал"))
+        base = windows_path(folder)
+        device = "a device, not a file"
+        not_allowed = "a name that Windows does not allow for a file"
+        cases = [
+            # The journal named, and the reason said.
+            (f"{base}\\Нет\\журнал.tsv", "No such file or directory"),
+            (f"{base}\\Журнал", "Is a directory"),
+            (f"{base}\\Журнал\\CON.tsv", device),
+            ("CON", device),
+            ("CONIN$", device),
+            (f"{base}\\Журнал\\q?.tsv", not_allowed),
+            ("*.tsv", not_allowed),
+        ]
+        for option in ("--journal", "--progress"):
+            for path, reason in cases:
+                with self.subTest(option=option, path=path):
+                    out, err, status = run_wine_pipe("16\r\n5\r\n",
+                                                     arguments=[f"{option}={path}"])
+                    self.assertEqual((status, out, err),
+                                     (1, b"", oem(f"schet: journal {path}: {reason}\n")))
+
     def test_five_drills_keeping_one_journal_at_once_lose_nothing_and_tear_nothing(self):
         path = os.path.join(temporary_folder(self), "journal.tsv")
         # Each drill gives its own answer, so that its lines can be told apart.

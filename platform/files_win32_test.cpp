@@ -1,0 +1,72 @@
+// What Windows' own files refuse, and why: the names of its devices and the characters that no
+// name may hold, run under Wine. The messages as a learner reads them are seen by
+// tests/windows_pipe_test.py.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/files.h"
+#include "platform/testing.h"
+
+namespace {
+
+TEST(File, RefusesTheNamesOfDevicesAndNamesThatWindowsDoesNotAllow) {
+  Folder folder;
+  File(folder.file("file.tsv"), Access::READ_AND_ADD);
+  struct Case {
+    std::string path;
+    ErrorKind kind;
+  };
+  const Case cases[] = {
+      // A device's name, in any case, with any extension, with spaces before its extension or
+      // dots after it, and in a folder or in Windows' namespace of devices. NUL alone is the null
+      // device, which keeps nothing, and is taken.
+      {"CON", ErrorKind::DEVICE},
+      {"con.tsv", ErrorKind::DEVICE},
+      {"CONIN$", ErrorKind::DEVICE},
+      {"conout$.txt", ErrorKind::DEVICE},
+      {folder.file("Con .tsv"), ErrorKind::DEVICE},
+      {folder.file("CON.."), ErrorKind::DEVICE},
+      {folder.file("prn"), ErrorKind::DEVICE},
+      {folder.file("AUX.journal.tsv"), ErrorKind::DEVICE},
+      {folder.file("nul.tsv"), ErrorKind::DEVICE},
+      {folder.file("NUL"), ErrorKind::DEVICE},
+      {folder.file("COM1"), ErrorKind::DEVICE},
+      {folder.file("com9.tsv"), ErrorKind::DEVICE},
+      {folder.file("LPT1.tsv"), ErrorKind::DEVICE},
+      {folder.file("lpt9"), ErrorKind::DEVICE},
+      {folder.file("COM\u00B9.tsv"), ErrorKind::DEVICE},
+      {"\\\\.\\CON", ErrorKind::DEVICE},
+      {"nul", ErrorKind::NONE},
+      // Names that only look like a device's are files.
+      {folder.file("CONSOLE.tsv"), ErrorKind::NONE},
+      {folder.file("COM10.tsv"), ErrorKind::NONE},
+      {folder.file("LPT.tsv"), ErrorKind::NONE},
+      {folder.file("journal.con"), ErrorKind::NONE},
+      {folder.file("Мой журнал.tsv"), ErrorKind::NONE},
+      // A character that no name may hold, in a file's name or a folder's, but for a drive's
+      // colon (of every path in the folder).
+      {folder.file("q?.tsv"), ErrorKind::NAME_NOT_ALLOWED},
+      {"*.tsv", ErrorKind::NAME_NOT_ALLOWED},
+      {folder.file("a<b.tsv"), ErrorKind::NAME_NOT_ALLOWED},
+      {folder.file("a>b.tsv"), ErrorKind::NAME_NOT_ALLOWED},
+      {folder.file("a\"b.tsv"), ErrorKind::NAME_NOT_ALLOWED},
+      {folder.file("a|b.tsv"), ErrorKind::NAME_NOT_ALLOWED},
+      {folder.file("Журнал?\\j.tsv"), ErrorKind::NAME_NOT_ALLOWED},
+      {folder.file("a\tb.tsv"), ErrorKind::NAME_NOT_ALLOWED},
+      {folder.file("a\x1b.tsv"), ErrorKind::NAME_NOT_ALLOWED},
+      // A colon: a stream of the file "file.tsv" on NTFS.
+      {folder.file("file.tsv:journal"), ErrorKind::NAME_NOT_ALLOWED},
+      // Windows' own word on a file named with a separator after it.
+      {folder.file("file.tsv") + "\\", ErrorKind::NAME_NOT_ALLOWED},
+  };
+  for (const Case& c : cases) {
+    for (const Access access : {Access::READ_AND_ADD, Access::READ}) {
+      const File file(c.path, access);
+      EXPECT_EQ(file.error().kind, c.kind) << c.path << (access == Access::READ ? " read" : "");
+      EXPECT_FALSE(file.missing()) << c.path;
+    }
+  }
+}
+
+}  // namespace
