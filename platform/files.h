@@ -64,6 +64,11 @@ class File {
   ~File();
   File(const File&) = delete;
   File& operator=(const File&) = delete;
+  // Takes over the open file of `other`, with what it tells, and leaves `other` reading nothing
+  // and adding nothing.
+  File(File&& other) noexcept;
+  // Closes this file, and takes over the open file of `other` as the constructor above does.
+  File& operator=(File&& other) noexcept;
 
   // Returns what went wrong: in opening the file, or in the last read or addition.
   const Error& error() const { return error_; }
@@ -96,7 +101,7 @@ class File {
   // Opens the file at `path` for `access`, its folders made: Windows' own.
   void open(const std::string& path, Access access);
 
-  struct Platform;  // the open file
+  struct Platform;  // the open file, closed when it goes
   std::unique_ptr<Platform> platform_;
   Error error_;
   bool missing_ = false;

@@ -44,6 +44,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -411,7 +412,12 @@ const char SEPARATOR = '/';
 bool is_separator(char c) { return c == '/'; }
 
 struct File::Platform {
-  int fd = -1;
+  explicit Platform(int open_fd) : fd(open_fd) {}
+  Platform(const Platform&) = delete;
+  Platform& operator=(const Platform&) = delete;
+  ~Platform() { close(fd); }
+
+  const int fd;
 };
 
 File::File(const std::string& path, Access access, const std::string& folders_below) {
@@ -422,7 +428,7 @@ void File::open_with_folders(const std::string& path, Access access,
                              const std::string& folders_below) {
   const int fd = Walk(access, error_, missing_).open(path, folders_below);
   if (fd < 0) return;
-  platform_.reset(new Platform{fd});
+  platform_ = std::make_unique<Platform>(fd);
   if (access != Access::READ_AND_ADD) return;
   struct stat status {};
   fstat(fd, &status);
@@ -433,9 +439,9 @@ void File::open_with_folders(const std::string& path, Access access,
   ended_in_line_feed_ = last == '\n';
 }
 
-File::~File() {
-  if (platform_) close(platform_->fd);
-}
+File::~File() = default;
+File::File(File&& other) noexcept = default;
+File& File::operator=(File&& other) noexcept = default;
 
 std::size_t File::read(std::span<char> buffer) {
   if (!platform_) return 0;

@@ -14,8 +14,10 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <new>
 #include <string>
+#include <utility>
 
 #ifdef __linux__
 #include <linux/fs.h>  // RENAME_EXCHANGE, for renameat2 called by its number
@@ -77,6 +79,29 @@ TEST(FileToAdd, MakesItsFileForItsOwnerAlone) {
   struct stat status {};
   ASSERT_EQ(stat(path.c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 0777, 0600u);
+}
+
+// Returns how many descriptors this process has open.
+std::ptrdiff_t open_descriptors() {
+  const std::filesystem::directory_iterator open("/dev/fd");
+  return std::distance(begin(open), end(open));
+}
+
+TEST(File, MovedOrGivenAnotherFileKeepsOneDescriptorOpenForEachFile) {
+  Folder folder;
+  File(folder.file("a.tsv"), Access::READ_AND_ADD).add("a\n");
+  const std::ptrdiff_t before = open_descriptors();
+  {
+    File first(folder.file("a.tsv"), Access::READ);
+    File second(folder.file("a.tsv"), Access::READ);
+    ASSERT_EQ(open_descriptors(), before + 2);
+    // The file that `first` held is closed as it takes over the other's.
+    first = std::move(second);
+    EXPECT_EQ(open_descriptors(), before + 1);
+    File moved(std::move(first));
+    EXPECT_EQ(open_descriptors(), before + 1);
+  }
+  EXPECT_EQ(open_descriptors(), before);
 }
 
 TEST(Files, RefuseAFifoAtOnceRatherThanWaitOnIt) {

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/files_shared.h"
@@ -161,6 +162,24 @@ TEST(FileToAdd, TellsWhetherTheFileEndedInALineFeed) {
     EXPECT_EQ(file.was_empty(), c.empty) << c.before;
     EXPECT_EQ(file.ended_in_line_feed(), c.ended) << c.before;
   }
+}
+
+TEST(File, MovedGoesOnReadingWhereItWasAndLeavesNothingBehind) {
+  Folder folder;
+  File(folder.file("a.tsv"), Access::READ_AND_ADD).add("first\n");
+  File(folder.file("b.tsv"), Access::READ_AND_ADD).add("second\n");
+  File first(folder.file("a.tsv"), Access::READ);
+  char block[3];
+  ASSERT_EQ(first.read(block), 3u);
+  File moved(std::move(first));
+  EXPECT_EQ(read_rest(moved), "st\n");
+  // What a File moved from does is what is tested here.
+  EXPECT_EQ(first.read(block), 0u);  // NOLINT(bugprone-use-after-move)
+  EXPECT_EQ(first.add("line\n"), 0u);
+  EXPECT_FALSE(first.error());
+  // Given another file, it reads that one from its start.
+  moved = File(folder.file("b.tsv"), Access::READ);
+  EXPECT_EQ(read_rest(moved), "second\n");
 }
 
 TEST(FileFunctions, RefuseWhatIsNoRegularFileAndTakeTheNullDevice) {

@@ -21,6 +21,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -177,7 +178,12 @@ int make_folder(const std::string& folder) {
 void remove_folder(const std::string& folder) { RemoveDirectoryW(wide(folder).c_str()); }
 
 struct File::Platform {
-  HANDLE file;
+  explicit Platform(HANDLE open_file) : file(open_file) {}
+  Platform(const Platform&) = delete;
+  Platform& operator=(const Platform&) = delete;
+  ~Platform() { CloseHandle(file); }
+
+  const HANDLE file;
   std::uint64_t read_at = 0;  // where the next read starts: the additions go to the end
 };
 
@@ -191,7 +197,7 @@ void File::open(const std::string& path, Access access) {
       adding ? open_file(path, FILE_APPEND_DATA | GENERIC_READ, OPEN_ALWAYS, error_, missing_)
              : open_file(path, GENERIC_READ, OPEN_EXISTING, error_, missing_);
   if (file == INVALID_HANDLE_VALUE) return;
-  platform_.reset(new Platform{file});
+  platform_ = std::make_unique<Platform>(file);
   if (!adding) return;
   LARGE_INTEGER size{};
   GetFileSizeEx(file, &size);
@@ -207,9 +213,9 @@ void File::open(const std::string& path, Access access) {
   ended_in_line_feed_ = last == '\n';
 }
 
-File::~File() {
-  if (platform_) CloseHandle(platform_->file);
-}
+File::~File() = default;
+File::File(File&& other) noexcept = default;
+File& File::operator=(File&& other) noexcept = default;
 
 std::size_t File::read(std::span<char> buffer) {
   if (!platform_) return 0;

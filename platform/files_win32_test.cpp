@@ -3,12 +3,28 @@
 // tests/windows_pipe_test.py.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "platform/files.h"
 #include "platform/testing.h"
 
 namespace {
+
+TEST(File, GivenAnotherFileClosesTheOneItHeld) {
+  // Windows keeps a file from being deleted while it is open without FILE_SHARE_DELETE, as a
+  // File opens it.
+  Folder folder;
+  File(folder.file("a.tsv"), Access::READ_AND_ADD).add("a\n");
+  File(folder.file("b.tsv"), Access::READ_AND_ADD).add("b\n");
+  File file(folder.file("a.tsv"), Access::READ);
+  std::error_code error;
+  EXPECT_FALSE(std::filesystem::remove(folder.path / "a.tsv", error));
+  file = File(folder.file("b.tsv"), Access::READ);
+  EXPECT_TRUE(std::filesystem::remove(folder.path / "a.tsv", error)) << error.message();
+  EXPECT_FALSE(std::filesystem::remove(folder.path / "b.tsv", error));
+}
 
 TEST(File, RefusesTheNamesOfDevicesAndNamesThatWindowsDoesNotAllow) {
   Folder folder;
