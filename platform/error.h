@@ -9,6 +9,7 @@ enum class ErrorKind {
   NOT_A_FILE,         // a FIFO, a device or a socket where a regular file was wanted
   FILE_OF_ANOTHER,    // the file belongs to another user
   LINK_OF_ANOTHER,    // a link on the way belongs to another user
+  LINK,               // a link, whoever's, where a file of a folder is read: not followed there
   FOLDER_OF_ANOTHER,  // the file is in a folder that belongs to another user
   HARD_LINKED,        // the file has more than one name (a hard link), which another could have made
   DEVICE,             // a name of a device (CON, NUL's kin on Windows) where a file was wanted

@@ -185,6 +185,8 @@ std::string kind_name(ErrorKind kind) {
       return "file of another";
     case ErrorKind::LINK_OF_ANOTHER:
       return "link of another";
+    case ErrorKind::LINK:
+      return "link";
     case ErrorKind::FOLDER_OF_ANOTHER:
       return "folder of another";
     case ErrorKind::HARD_LINKED:

@@ -35,6 +35,8 @@ std::string reason_text(const Error& error) {
       return "the file belongs to another user";
     case ErrorKind::LINK_OF_ANOTHER:
       return "a link that belongs to another user";
+    case ErrorKind::LINK:
+      return "a link, not followed";
     case ErrorKind::FOLDER_OF_ANOTHER:
       return "in a folder that belongs to another user";
     case ErrorKind::HARD_LINKED:

@@ -29,6 +29,8 @@ TEST(MessageLine, SaysEachTroubleOnOneLineWithItsSubjectAndReason) {
        "schet: journal j.tsv: the file belongs to another user\n"},
       {{Trouble::JOURNAL_FAILED, "j.tsv", {ErrorKind::LINK_OF_ANOTHER}},
        "schet: journal j.tsv: a link that belongs to another user\n"},
+      {{Trouble::JOURNAL_FAILED, "class/e.tsv", {ErrorKind::LINK}},
+       "schet: journal class/e.tsv: a link, not followed\n"},
       {{Trouble::JOURNAL_FAILED, "j.tsv", {ErrorKind::FOLDER_OF_ANOTHER}},
        "schet: journal j.tsv: in a folder that belongs to another user\n"},
       {{Trouble::JOURNAL_FAILED, "j.tsv", {ErrorKind::HARD_LINKED}},
