@@ -1,7 +1,8 @@
 // The files that the program keeps from run to run: where programs keep their state on each
-// platform, and how such a file is opened, read and added to safely. files.cpp holds what the
-// platforms share, files_posix.cpp and files_win32.cpp what differs. Paths are UTF-8 on every
-// platform. Which files are kept, and what they hold, is practice's business (practice/journal.h).
+// platform, and how such a file is opened, read and added to safely; and the folders of such
+// files that it reads, a class's journals. files.cpp holds what the platforms share,
+// files_posix.cpp and files_win32.cpp what differs. Paths are UTF-8 on every platform. Which files
+// are kept, and what they hold, is practice's business (practice/journal.h).
 //
 // A kept file is only ever a regular file (or the null device, which keeps nothing): a FIFO, a
 // device or a folder in its place is refused at once rather than waited on. On POSIX a file that
@@ -19,6 +20,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/error.h"
 
@@ -102,9 +104,60 @@ class File {
   void open(const std::string& path, Access access);
 
   struct Platform;  // the open file, closed when it goes
+
+  // Makes a File of `platform`, a file already opened to be read; or, when that is null, one
+  // that could not be opened for `error`, missing when that says that nothing was there. A
+  // FolderReader hands over the files of its folder so.
+  File(std::unique_ptr<Platform> platform, const Error& error);
+  friend class FolderReader;
+
   std::unique_ptr<Platform> platform_;
   Error error_;
   bool missing_ = false;
   bool was_empty_ = true;
   bool ended_in_line_feed_ = true;
+};
+
+// Returns true when `path` names a folder, or a link that leads to one, as the system tells at
+// this moment: how a folder of journals is told from one journal before either is read. It only
+// chooses; what is then read is checked as it is opened (another user's link to a folder is
+// refused by FolderReader, say).
+bool is_folder(const std::string& path);
+
+// A folder of files read one after another, as a class's folder of journals is. The folder is
+// reached as a file named to be read is (Access::READ: any user's, in any user's folders, never
+// through another user's link), and each of its files is opened through it, to be read alone:
+// nothing in the folder is written, locked or made. On POSIX the folder is held open by its
+// descriptor and its files opened through that, so that no path is looked up again; on Windows
+// each is opened by its path in the folder.
+class FolderReader {
+ public:
+  // Opens the folder at `path` and lists its entries whose names end in `suffix`. error() tells
+  // why the folder could not be opened or listed.
+  FolderReader(const std::string& path, std::string_view suffix);
+  ~FolderReader();
+  FolderReader(const FolderReader&) = delete;
+  FolderReader& operator=(const FolderReader&) = delete;
+
+  // Returns why the folder could not be read: SYSTEM with ENOENT when it is not there, with
+  // ENOTDIR when it is no folder; nothing wrong when it was listed.
+  const Error& error() const { return error_; }
+
+  // Returns the names of the entries listed, in the byte order of their UTF-8 names: those that
+  // end in the suffix and are longer than it, whatever they are (links and folders too), but for
+  // those that begin with ".", which are hidden.
+  const std::vector<std::string>& names() const { return names_; }
+
+  // Opens the folder's entry `name` to be read. A link in its place, whoever's, is refused as
+  // LINK, a folder as SYSTEM with EISDIR, and anything else that is not a regular file (a FIFO,
+  // at once, never waited on; a device, told as DEVICE by its name on Windows) as NOT_A_FILE. A
+  // name that is no single entry's ("", ".", "..", or one with a separator) is not there:
+  // SYSTEM with ENOENT.
+  File open(const std::string& name) const;
+
+ private:
+  struct Platform;  // the open folder
+  std::unique_ptr<Platform> platform_;
+  std::vector<std::string> names_;
+  Error error_;
 };

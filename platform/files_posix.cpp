@@ -22,6 +22,13 @@
 // user. The last name is opened with O_NONBLOCK, so that a FIFO in its place never holds the drill
 // up before it is refused.
 //
+// A folder of files to read (FolderReader) is walked to as a file named to be read is, its last
+// name judged as any folder on the way, and opened again as "." through the walk's own descriptor
+// of it, to be listed. Its files are opened through that descriptor with O_NOFOLLOW and
+// O_NONBLOCK and judged by fstat on what was opened: a link in a file's place is refused, whoever
+// it belongs to, since a learner's link in a class's folder could lead to another learner's or the
+// teacher's files.
+//
 // The folders on the way to the default place that are missing are made below its base (mkdirat
 // through the descriptor of the folder they are made in, mode 0700), opened again as any other
 // folder, and taken away again when the file then cannot be opened.
@@ -35,6 +42,7 @@
 // walk them either.
 #include "platform/files_posix.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <sys/resource.h>
@@ -236,23 +244,43 @@ class Walk {
   // that is not empty. Returns the descriptor, or -1 with the reason in the error and the folders
   // made taken away again.
   int open(const std::string& path, const std::string& base) {
-    if (path.empty()) return failed(system_error(ENOENT));
-    if (!start(path[0] == '/')) return failed();
-    push_names(path, access_ == Access::READ_AND_ADD ? base : "", next_);
-    while (!next_.empty()) {
-      Name name = std::move(next_.back());
-      next_.pop_back();
-      const bool stepped = next_.empty() ? open_file(name.text) : step(name);
-      if (!stepped) return failed();
-      if (file_.get() >= 0) {
-        made_.clear();  // the folders made stay, with the file in them
-        return file_.release();
-      }
-    }
-    return failed();
+    if (!walk(path, access_ == Access::READ_AND_ADD ? base : "", true)) return failed();
+    made_.clear();  // the folders made stay, with the file in them
+    return file_.release();
+  }
+
+  // Walks to the folder at `path`, its last name judged as every folder on the way is, and
+  // returns a descriptor of it opened to be listed, or -1 with the reason in the error. Nothing
+  // is made.
+  int open_folder(const std::string& path) {
+    if (!walk(path, "", false)) return failed();
+    // "." opens the folder that the walk reached itself, whatever has become of its name since.
+    Descriptor folder(openat(folder_.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.get() < 0) return failed(system_error(errno));
+    return folder.release();
   }
 
  private:
+  // Walks the names of `path`, making the folders that are missing below `base` when that is
+  // not empty: to the file, opened, when `to_file`, else into the folder that its last name is.
+  // Returns false when the walk cannot go on.
+  bool walk(const std::string& path, const std::string& base, bool to_file) {
+    if (path.empty()) {
+      error_ = system_error(ENOENT);
+      return false;
+    }
+    if (!start(path[0] == '/')) return false;
+    push_names(path, base, next_);
+    while (!next_.empty()) {
+      Name name = std::move(next_.back());
+      next_.pop_back();
+      const bool stepped = to_file && next_.empty() ? open_file(name.text) : step(name);
+      if (!stepped) return false;
+      if (file_.get() >= 0) return true;
+    }
+    return !to_file;
+  }
+
   // Returns true when the walk's folders must be the user's own or the superuser's.
   bool own() const { return access_ != Access::READ; }
 
@@ -439,6 +467,11 @@ void File::open_with_folders(const std::string& path, Access access,
   ended_in_line_feed_ = last == '\n';
 }
 
+File::File(std::unique_ptr<Platform> platform, const Error& error)
+    : platform_(std::move(platform)),
+      error_(error),
+      missing_(error.kind == ErrorKind::SYSTEM && error.code == ENOENT) {}
+
 File::~File() = default;
 File::File(File&& other) noexcept = default;
 File& File::operator=(File&& other) noexcept = default;
@@ -475,4 +508,73 @@ std::size_t File::add(std::string_view bytes) {
                         static_cast<rlim_t>(status.st_size) >= limit.rlim_cur;
   error_ = system_error(at_limit ? EFBIG : ENOSPC);
   return static_cast<std::size_t>(written);
+}
+
+bool is_folder(const std::string& path) {
+  struct stat status {};
+  return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+struct FolderReader::Platform {
+  explicit Platform(int open_fd) : fd(open_fd) {}
+  Platform(const Platform&) = delete;
+  Platform& operator=(const Platform&) = delete;
+  ~Platform() { close(fd); }
+
+  const int fd;  // the folder, through which its files are opened
+};
+
+FolderReader::FolderReader(const std::string& path, std::string_view suffix) {
+  bool missing = false;
+  Descriptor folder(Walk(Access::READ, error_, missing).open_folder(path));
+  if (folder.get() < 0) return;
+  // The listing goes through a descriptor of its own, which closedir closes: the folder's is
+  // kept to open its files through.
+  Descriptor listed(fcntl(folder.get(), F_DUPFD_CLOEXEC, 0));
+  DIR* listing = listed.get() < 0 ? nullptr : fdopendir(listed.get());
+  if (listing == nullptr) {
+    error_ = system_error(errno);
+    return;
+  }
+  listed.release();
+  for (;;) {
+    errno = 0;
+    const dirent* entry = readdir(listing);
+    if (entry == nullptr) break;
+    if (is_listed(entry->d_name, suffix)) names_.emplace_back(entry->d_name);
+  }
+  const int error = errno;
+  closedir(listing);
+  if (error != 0) {
+    error_ = system_error(error);
+    names_.clear();
+    return;
+  }
+  // std::string compares its characters as unsigned char: byte order, UTF-8's letters last.
+  std::sort(names_.begin(), names_.end());
+  platform_ = std::make_unique<Platform>(folder.release());
+}
+
+FolderReader::~FolderReader() = default;
+
+File FolderReader::open(const std::string& name) const {
+  if (!platform_) return File(nullptr, error_);
+  if (!is_entry_name(name)) return File(nullptr, system_error(ENOENT));
+  Descriptor file(openat(platform_->fd, name.c_str(),
+                         O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (file.get() < 0) {
+    const int error = errno;
+    if (is_link_refused(error)) return File(nullptr, {ErrorKind::LINK});
+    // A socket, or a device with nothing behind it.
+    if (error == ENXIO) return File(nullptr, {ErrorKind::NOT_A_FILE});
+    return File(nullptr, system_error(error));
+  }
+  // What was opened is what is judged: a regular file alone, not even the null device.
+  struct stat status {};
+  if (fstat(file.get(), &status) != 0) return File(nullptr, system_error(errno));
+  if (S_ISDIR(status.st_mode)) return File(nullptr, system_error(EISDIR));
+  if (!S_ISREG(status.st_mode)) return File(nullptr, {ErrorKind::NOT_A_FILE});
+  // Nothing waits on a regular file; the reads that follow may.
+  fcntl(file.get(), F_SETFL, fcntl(file.get(), F_GETFL) & ~O_NONBLOCK);
+  return File(std::make_unique<File::Platform>(file.release()), {});
 }

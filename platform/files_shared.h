@@ -19,6 +19,14 @@ bool is_separator(char c);
 // Returns the folder that `path` is in, "" when it names none.
 std::string_view folder_of(std::string_view path);
 
+// Returns true when a FolderReader lists the entry `name` for `suffix`: the name ends in the
+// suffix, is longer than it, and does not begin with ".".
+bool is_listed(std::string_view name, std::string_view suffix);
+
+// Returns true when `name` can name an entry of a folder: not "", "." or "..", and with no
+// separator in it.
+bool is_entry_name(std::string_view name);
+
 // The folders made by path (files_by_path.cpp), with the calls that Windows has its own of.
 
 // Returns 0 when `folder` is a folder, or the errno that says why not: ENOENT when nothing is

@@ -207,6 +207,97 @@ TEST(FileFunctions, RefuseWhatIsNoRegularFileAndTakeTheNullDevice) {
   EXPECT_FALSE(File(folder.file("folder"), Access::READ).missing());
 }
 
+// Makes the file `path`, holding `text`.
+void make_file(const std::string& path, const std::string& text) {
+  ASSERT_EQ(File(path, Access::READ_AND_ADD).add(text), text.size()) << path;
+}
+
+TEST(FolderReader, ListsTheEntriesWithTheSuffixInByteOrderAndOpensEachToBeRead) {
+  Folder folder;
+  std::filesystem::create_directories(folder.path / "class" / "c.tsv");
+  for (const char* name : {"b.tsv", "a.tsv", "Маша.tsv", "Zoe.tsv", "d.txt", ".hidden.tsv", ".tsv",
+                           "a.tsv.txt", "e.TSV", "c.tsv/inner.tsv"}) {
+    make_file(folder.file("class/" + std::string(name)), std::string(name) + "\n");
+  }
+  const FolderReader reader(folder.file("class"), ".tsv");
+  ASSERT_FALSE(reader.error());
+  // A folder is listed as any other entry; it is refused when it is opened.
+  EXPECT_EQ(reader.names(),
+            (std::vector<std::string>{"Zoe.tsv", "a.tsv", "b.tsv", "c.tsv", "Маша.tsv"}));
+  struct Case {
+    std::string name;
+    Error error;
+    std::string contents;
+  };
+  const Case cases[] = {
+      {"a.tsv", {}, "a.tsv\n"},
+      {"Маша.tsv", {}, "Маша.tsv\n"},
+      {"c.tsv", system_error(EISDIR), ""},
+      {"gone.tsv", system_error(ENOENT), ""},
+      // The folder's own entries alone: no name leads into a folder in it, or out of it.
+      {"c.tsv" + std::string(1, SEPARATOR) + "inner.tsv", system_error(ENOENT), ""},
+      {"c.tsv/inner.tsv", system_error(ENOENT), ""},
+      {"..", system_error(ENOENT), ""},
+      {".", system_error(ENOENT), ""},
+      {"", system_error(ENOENT), ""},
+  };
+  for (const Case& c : cases) {
+    File file = reader.open(c.name);
+    EXPECT_EQ(file.error().kind, c.error.kind) << c.name;
+    EXPECT_EQ(file.error().code, c.error.code) << c.name;
+    EXPECT_EQ(file.missing(), c.error.code == ENOENT) << c.name;
+    if (c.error) continue;
+    EXPECT_EQ(read_rest(file), c.contents) << c.name;
+  }
+}
+
+TEST(FolderReader, TellsAFolderThatIsNotThereAndAFileNamedAsTheFolder) {
+  Folder folder;
+  std::filesystem::create_directory(folder.path / "class");
+  make_file(folder.file("class/a.tsv"), "a\n");
+  struct Case {
+    std::string path;
+    Error error;
+    std::vector<std::string> names;
+  };
+  const Case cases[] = {
+      {folder.file("class"), {}, {"a.tsv"}},
+      {folder.file("class") + SEPARATOR, {}, {"a.tsv"}},
+      {folder.file("missing"), system_error(ENOENT), {}},
+      {folder.file("missing/class"), system_error(ENOENT), {}},
+      {"", system_error(ENOENT), {}},
+      {folder.file("class/a.tsv"), system_error(ENOTDIR), {}},
+  };
+  for (const Case& c : cases) {
+    const FolderReader reader(c.path, ".tsv");
+    EXPECT_EQ(reader.error().kind, c.error.kind) << c.path;
+    EXPECT_EQ(reader.error().code, c.error.code) << c.path;
+    EXPECT_EQ(reader.names(), c.names) << c.path;
+    // A file of a folder that could not be read is refused for the same reason.
+    EXPECT_EQ(reader.open("a.tsv").error().code, c.error.code) << c.path;
+  }
+}
+
+TEST(IsFolder, TellsAFolderFromAFileAndFromWhatIsNotThere) {
+  Folder folder;
+  std::filesystem::create_directory(folder.path / "class");
+  make_file(folder.file("a.tsv"), "a\n");
+  struct Case {
+    std::string path;
+    bool folder;
+  };
+  const Case cases[] = {
+      {folder.file("class"), true},
+      {folder.file("class") + SEPARATOR, true},
+      {folder.file("a.tsv"), false},
+      {folder.file("missing"), false},
+      {"", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(is_folder(c.path), c.folder) << c.path;
+  }
+}
+
 TEST(Files, APathInUtf8NamesItsFileLetterForLetter) {
   // Folders and a file named in Russian letters, with a space: made, added to and read by their
   // UTF-8 path, and found under the same names by the system's own listing.

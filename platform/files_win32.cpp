@@ -14,6 +14,12 @@
 // a letter. So such names are refused from the path itself, before it is opened, and a device is
 // never opened to find out. A folder named as a file is refused by Windows as access denied; it
 // is told as a folder, as on POSIX.
+//
+// A folder of files to read (FolderReader) is listed with FindFirstFileExW, and each of its files
+// opened by its path in it, with the checks of any file and FILE_FLAG_OPEN_REPARSE_POINT: a link
+// (a symbolic link, a junction: any reparse point) in a file's place is refused as itself rather
+// than followed, and a device, the NUL device too, is no file of a folder. Nothing holds the
+// folder meanwhile: on Windows, as for any file, its own access control judges each open.
 #include <windows.h>
 
 #include <algorithm>
@@ -22,7 +28,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/console_win32.h"
@@ -108,14 +116,14 @@ Error kind_problem(HANDLE file, const std::string& path) {
   return {ErrorKind::NOT_A_FILE};
 }
 
-// Opens the file at `path` with `access`, as `disposition` says; sets `error` when it cannot, and
-// `missing` when nothing is there.
+// Opens the file at `path` with `access`, as `disposition` says, with the further `flags` of
+// CreateFileW; sets `error` when it cannot, and `missing` when nothing is there.
 HANDLE open_file(const std::string& path, DWORD access, DWORD disposition, Error& error,
-                 bool& missing) {
+                 bool& missing, DWORD flags = 0) {
   if (error = name_problem(path); error) return INVALID_HANDLE_VALUE;
   const std::wstring name = wide(path);
   HANDLE file = CreateFileW(name.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                            disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+                            disposition, FILE_ATTRIBUTE_NORMAL | flags, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     const DWORD code = GetLastError();
     missing = code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND;
@@ -213,6 +221,11 @@ void File::open(const std::string& path, Access access) {
   ended_in_line_feed_ = last == '\n';
 }
 
+File::File(std::unique_ptr<Platform> platform, const Error& error)
+    : platform_(std::move(platform)),
+      error_(error),
+      missing_(error.kind == ErrorKind::SYSTEM && error.code == ENOENT) {}
+
 File::~File() = default;
 File::File(File&& other) noexcept = default;
 File& File::operator=(File&& other) noexcept = default;
@@ -255,4 +268,89 @@ std::size_t File::add(std::string_view bytes) {
   }
   if (locked) UnlockFileEx(platform_->file, 0, 1, 0, &lock);
   return written;
+}
+
+bool is_folder(const std::string& path) {
+  return !path.empty() && !name_problem(path) && folder_status(path) == 0;
+}
+
+struct FolderReader::Platform {
+  std::string path;  // the folder, by whose path its files are opened
+};
+
+FolderReader::FolderReader(const std::string& path, std::string_view suffix) {
+  if (path.empty()) {
+    error_ = system_error(ENOENT);
+    return;
+  }
+  if (error_ = name_problem(path); error_) return;
+  if (const int error = folder_status(path)) {
+    error_ = system_error(error);
+    return;
+  }
+  // Every name, filtered here: a pattern such as "*.tsv" would match the short 8.3 names too,
+  // "journal.tsvx" by its "JOURNA~1.TSV".
+  WIN32_FIND_DATAW found;
+  HANDLE listing = FindFirstFileExW(wide(path_in(path, "*")).c_str(), FindExInfoBasic, &found,
+                                    FindExSearchNameMatch, nullptr, 0);
+  if (listing == INVALID_HANDLE_VALUE) {
+    // No entry at all: not even "." in the root of a drive.
+    if (const DWORD code = GetLastError(); code != ERROR_FILE_NOT_FOUND) {
+      error_ = system_error(errno_of(code));
+      return;
+    }
+  } else {
+    do {
+      const std::string name = narrow(found.cFileName);
+      if (is_listed(name, suffix)) names_.push_back(name);
+    } while (FindNextFileW(listing, &found));
+    const DWORD code = GetLastError();
+    FindClose(listing);
+    if (code != ERROR_NO_MORE_FILES) {
+      error_ = system_error(errno_of(code));
+      names_.clear();
+      return;
+    }
+  }
+  // std::string compares its characters as unsigned char: byte order, UTF-8's letters last.
+  std::sort(names_.begin(), names_.end());
+  platform_ = std::make_unique<Platform>(Platform{path});
+}
+
+FolderReader::~FolderReader() = default;
+
+File FolderReader::open(const std::string& name) const {
+  if (!platform_) return File(nullptr, error_);
+  if (!is_entry_name(name)) return File(nullptr, system_error(ENOENT));
+  const std::string path = path_in(platform_->path, name);
+  Error error;
+  bool missing = false;
+  // A link is opened as itself (FILE_FLAG_OPEN_REPARSE_POINT), to be told as one; a device's name
+  // is refused before anything is opened.
+  HANDLE file =
+      open_file(path, GENERIC_READ, OPEN_EXISTING, error, missing, FILE_FLAG_OPEN_REPARSE_POINT);
+  if (file == INVALID_HANDLE_VALUE) {
+    // A link to a folder cannot be opened as a file, as a folder cannot: it is told as a link.
+    const bool folder = error.kind == ErrorKind::SYSTEM && error.code == EISDIR;
+    const DWORD attributes = folder ? GetFileAttributesW(wide(path).c_str()) : 0;
+    const bool link =
+        attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    return File(nullptr, link ? Error{ErrorKind::LINK} : error);
+  }
+  // What was opened is what is judged: a file on a disk alone, not even the NUL device.
+  BY_HANDLE_FILE_INFORMATION information{};
+  if (GetFileType(file) != FILE_TYPE_DISK) {
+    error = {ErrorKind::NOT_A_FILE};
+  } else if (!GetFileInformationByHandle(file, &information)) {
+    error = system_error(errno_of(GetLastError()));
+  } else if ((information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+    error = {ErrorKind::LINK};
+  } else if ((information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    error = system_error(EISDIR);
+  }
+  if (error) {
+    CloseHandle(file);
+    return File(nullptr, error);
+  }
+  return File(std::make_unique<File::Platform>(file), {});
 }
