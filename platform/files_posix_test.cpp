@@ -4,8 +4,10 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/mman.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +20,7 @@
 #include <new>
 #include <string>
 #include <utility>
+#include <vector>
 
 #ifdef __linux__
 #include <linux/fs.h>  // RENAME_EXCHANGE, for renameat2 called by its number
@@ -197,6 +200,49 @@ std::string kind_name(ErrorKind kind) {
       return "name not allowed";
   }
   return "?";
+}
+
+TEST(FolderReader, RefusesALinkOfAnyoneAndWhatIsNoRegularFileAtOnce) {
+  Folder folder;
+  std::filesystem::create_directory(folder.path / "class");
+  ASSERT_EQ(File(folder.file("class/a.tsv"), Access::READ_AND_ADD).add("a\n"), 2u);
+  // The user's own links: to a journal of the folder, to the folder itself, and to nothing.
+  ASSERT_EQ(symlink("a.tsv", folder.file("class/e.tsv").c_str()), 0);
+  ASSERT_EQ(symlink(".", folder.file("class/folder-link.tsv").c_str()), 0);
+  ASSERT_EQ(symlink("nowhere.tsv", folder.file("class/dangling.tsv").c_str()), 0);
+  // A FIFO, which nobody writes to, and a socket.
+  ASSERT_EQ(mkfifo(folder.file("class/f.tsv").c_str(), 0600), 0);
+  const int socket_fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(socket_fd, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string socket_path = folder.file("class/s.tsv");
+  ASSERT_LT(socket_path.size(), sizeof address.sun_path);
+  socket_path.copy(address.sun_path, socket_path.size());
+  const bool bound =
+      bind(socket_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+  close(socket_fd);
+  ASSERT_TRUE(bound);
+
+  const auto started = std::chrono::steady_clock::now();
+  const FolderReader reader(folder.file("class"), ".tsv");
+  ASSERT_FALSE(reader.error());
+  EXPECT_EQ(reader.names(), (std::vector<std::string>{"a.tsv", "dangling.tsv", "e.tsv", "f.tsv",
+                                                      "folder-link.tsv", "s.tsv"}));
+  struct Case {
+    const char* name;
+    ErrorKind kind;
+  };
+  const Case cases[] = {
+      {"a.tsv", ErrorKind::NONE},           {"dangling.tsv", ErrorKind::LINK},
+      {"e.tsv", ErrorKind::LINK},           {"f.tsv", ErrorKind::NOT_A_FILE},
+      {"folder-link.tsv", ErrorKind::LINK}, {"s.tsv", ErrorKind::NOT_A_FILE},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(kind_name(reader.open(c.name).error().kind), kind_name(c.kind)) << c.name;
+  }
+  // Nothing waited for a writer to the FIFO that never comes.
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
 }
 
 // The cases of another user's files, links and folders: the superuser plants them as NOBODY, and
@@ -444,6 +490,80 @@ TEST_P(OtherUsers, AFileNamedIsReadFromAnyoneButTheUsersOwnOnlyUnderTheChecksOfA
         << c.path << " for " << static_cast<int>(c.access);
   }
   EXPECT_FALSE(std::filesystem::exists(folder.path / "own" / "missing.tsv"));
+}
+
+// Returns what reading the folder at `path` as the user `user` gives: the kind of its error, and
+// for each name listed, what the file holds or why it could not be opened; a system's error with
+// its words.
+std::string read_folder_as(uid_t user, const std::string& path) {
+  return as_user(user, [&path] {
+    // Returns the kind of `error`, with the system's words for its code.
+    const auto told = [](const Error& error) {
+      return kind_name(error.kind) +
+             (error.kind == ErrorKind::SYSTEM ? ", " + std::string(std::strerror(error.code)) : "");
+    };
+    const FolderReader folder(path, ".tsv");
+    std::string result = told(folder.error());
+    for (const std::string& name : folder.names()) {
+      File file = folder.open(name);
+      result += "; " + name + ": ";
+      if (file.error()) {
+        result += told(file.error());
+        continue;
+      }
+      std::string contents;
+      char block[64];
+      while (const std::size_t count = file.read(block)) contents.append(block, count);
+      result += "read \"" + contents + "\"";
+    }
+    return result;
+  });
+}
+
+TEST_P(OtherUsers, AClassFolderIsReadFromAnyoneButNeverThroughAnotherUsersLink) {
+  const uid_t user = GetParam();
+  Folder folder;
+  ASSERT_EQ(chmod(folder.file("").c_str(), 0755), 0);
+  // A class's folder of another user's, as a teacher reads the learners': a journal that anyone
+  // may read, one that its owner alone may read, and its owner's link to the first.
+  const std::string class_folder = folder.file("class");
+  make_folder_of(class_folder, NOBODY, 0755);
+  make_file(folder.file("class/a.tsv"), "a\n", NOBODY, 0644);
+  make_file(folder.file("class/g.tsv"), "g\n", NOBODY, 0600);
+  plant_link("a.tsv", folder.file("class/h.tsv"), NOBODY);
+  // Another user's folder that its owner alone may read.
+  const std::string closed = folder.file("closed");
+  make_folder_of(closed, NOBODY, 0700);
+  make_file(folder.file("closed/c.tsv"), "c\n", NOBODY, 0644);
+  // Links to the class's folder: another user's and the superuser's in a folder that everyone
+  // may write in, as /tmp, and the user's own in the user's folder.
+  make_folder_of(folder.file("tmp"), 0, 01777);
+  plant_link(class_folder, folder.file("tmp/theirs"), NOBODY);
+  plant_link(class_folder, folder.file("tmp/superusers"), 0);
+  make_folder_of(folder.file("own"), user, 0755);
+  plant_link(class_folder, folder.file("own/link"), user);
+
+  const std::string no_right = "system, " + std::string(std::strerror(EACCES));
+  struct Case {
+    std::string path;
+    std::string result;  // for the superuser and the learner alike, unless `as_learner`
+    std::string as_learner = "";
+  };
+  const std::string in_class = "none; a.tsv: read \"a\n\"; g.tsv: read \"g\n\"; h.tsv: link";
+  const std::string in_class_as_learner =
+      "none; a.tsv: read \"a\n\"; g.tsv: " + no_right + "; h.tsv: link";
+  const Case cases[] = {
+      {class_folder, in_class, in_class_as_learner},
+      {folder.file("tmp/superusers"), in_class, in_class_as_learner},
+      {folder.file("own/link"), in_class, in_class_as_learner},
+      {folder.file("tmp/theirs"), "link of another"},
+      {folder.file("tmp/theirs/"), "link of another"},
+      {closed, "none; c.tsv: read \"c\n\"", no_right},
+  };
+  for (const Case& c : cases) {
+    const std::string expected = user != 0 && !c.as_learner.empty() ? c.as_learner : c.result;
+    EXPECT_EQ(read_folder_as(user, c.path), expected) << c.path;
+  }
 }
 
 #ifdef __linux__
