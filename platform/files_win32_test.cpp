@@ -1,12 +1,15 @@
 // What Windows' own files refuse, and why: the names of its devices and the characters that no
-// name may hold, run under Wine. The messages as a learner reads them are seen by
-// tests/windows_pipe_test.py.
+// name may hold, and links in a folder of files read, run under Wine. The messages as a learner
+// reads them are seen by tests/windows_pipe_test.py.
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
+#include "platform/console_win32.h"
 #include "platform/files.h"
 #include "platform/testing.h"
 
@@ -82,6 +85,71 @@ TEST(File, RefusesTheNamesOfDevicesAndNamesThatWindowsDoesNotAllow) {
       EXPECT_EQ(file.error().kind, c.kind) << c.path << (access == Access::READ ? " read" : "");
       EXPECT_FALSE(file.missing()) << c.path;
     }
+  }
+}
+
+TEST(FolderReader, RefusesTheNamesOfDevicesAndOpensNoDevice) {
+  Folder folder;
+  std::filesystem::create_directory(folder.path / "class");
+  File(folder.file("class\\a.tsv"), Access::READ_AND_ADD).add("a\n");
+  const FolderReader reader(folder.file("class"), ".tsv");
+  ASSERT_FALSE(reader.error());
+  struct Case {
+    std::string name;
+    ErrorKind kind;
+  };
+  const Case cases[] = {
+      {"a.tsv", ErrorKind::NONE},
+      // A device's name, which no file of a folder has, is refused before anything is opened:
+      // NUL as any other, though a File takes it alone.
+      {"NUL", ErrorKind::DEVICE},
+      {"nul.tsv", ErrorKind::DEVICE},
+      {"CON.tsv", ErrorKind::DEVICE},
+      {"COM1.tsv", ErrorKind::DEVICE},
+      {"q?.tsv", ErrorKind::NAME_NOT_ALLOWED},
+      {"a.tsv:stream", ErrorKind::NAME_NOT_ALLOWED},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(reader.open(c.name).error().kind, c.kind) << c.name;
+  }
+  // Nor is a folder named as a device.
+  EXPECT_EQ(FolderReader("CON", ".tsv").error().kind, ErrorKind::DEVICE);
+  EXPECT_EQ(FolderReader(folder.file("class?"), ".tsv").error().kind, ErrorKind::NAME_NOT_ALLOWED);
+}
+
+// Makes `path` a symbolic link to `target`, with `flags` of CreateSymbolicLinkW. Returns true when
+// a link is there afterwards.
+bool make_link(const std::string& path, const wchar_t* target, DWORD flags) {
+  CreateSymbolicLinkW(wide(path).c_str(), target,
+                      flags | SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE);
+  const DWORD attributes = GetFileAttributesW(wide(path).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
+TEST(FolderReader, ListsALinkAndRefusesToOpenIt) {
+  Folder folder;
+  std::filesystem::create_directories(folder.path / "class" / "folder");
+  File(folder.file("class\\a.tsv"), Access::READ_AND_ADD).add("a\n");
+  // Links, to a journal of the folder and to a folder, where Windows lets this user make them:
+  // in developer mode, or as an administrator. Wine 8 makes none, though it says it made them.
+  if (!make_link(folder.file("class\\e.tsv"), L"a.tsv", 0) ||
+      !make_link(folder.file("class\\to-folder.tsv"), L"folder", SYMBOLIC_LINK_FLAG_DIRECTORY)) {
+    GTEST_SKIP() << "no link could be made here";
+  }
+  const FolderReader reader(folder.file("class"), ".tsv");
+  ASSERT_FALSE(reader.error());
+  EXPECT_EQ(reader.names(), (std::vector<std::string>{"a.tsv", "e.tsv", "to-folder.tsv"}));
+  struct Case {
+    std::string name;
+    ErrorKind kind;
+  };
+  const Case cases[] = {
+      {"a.tsv", ErrorKind::NONE},
+      {"e.tsv", ErrorKind::LINK},
+      {"to-folder.tsv", ErrorKind::LINK},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(reader.open(c.name).error().kind, c.kind) << c.name;
   }
 }
 
