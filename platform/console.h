@@ -88,6 +88,10 @@ class Console {
   // Writes `ascii`, text of ASCII characters only, which every character set has as it is.
   void print_plain(std::string_view ascii);
 
+  // Writes `utf8`, a name that the user gave (a learner's), converted to the console's character
+  // set as it is written; a character that the set lacks, or bytes that are no UTF-8, as "?".
+  void print_name(std::string_view utf8);
+
   // Returns true when the console's character set has every character of the word numbered
   // `word`, so that none of them is written as "?".
   bool shows(std::size_t word) const { return shown_[word]; }
@@ -148,6 +152,13 @@ void set_up_standard_streams();
 // it takes colours and in which character set. On POSIX the environment has a say (TERM and its
 // terminfo entry, NO_COLOR and the locale); on Windows the console itself.
 ConsoleTarget console_target(std::FILE* stream);
+
+// Returns `utf8` in UTF-16, each sequence of bytes that is no character of UTF-8 as U+FFFD.
+std::u16string utf16_of(std::string_view utf8);
+
+// Returns the number of characters of `utf8`, as utf16_of reads them: the columns a name of letters
+// takes on a console.
+std::size_t characters_of(std::string_view utf8);
 
 // Returns the words `text` converted to `charset`, each character that the set lacks written as
 // "?". On POSIX an unknown set gives UTF-8.

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "platform/console.h"
 #include "words/messages.h"
 
 namespace {
@@ -132,10 +133,9 @@ std::string seconds_text(std::int64_t milliseconds) {
 
 JournalTime journal_time(const LocalTime& local) {
   const std::tm& time = local.time;
-  const std::chrono::year_month_day date{
-      std::chrono::year(time.tm_year + 1900),
-      std::chrono::month(static_cast<unsigned>(time.tm_mon + 1)),
-      std::chrono::day(static_cast<unsigned>(time.tm_mday))};
+  const std::chrono::year_month_day date{std::chrono::year(time.tm_year + 1900),
+                                         std::chrono::month(static_cast<unsigned>(time.tm_mon + 1)),
+                                         std::chrono::day(static_cast<unsigned>(time.tm_mday))};
   // Whole minutes toward zero, so that the seconds of an offset are dropped either way.
   const long minutes = local.utc_offset / 60;
   return {date, time.tm_hour, time.tm_min, time.tm_sec,
@@ -146,6 +146,48 @@ JournalPlace journal_place(const std::string& named, const StateFolder& state) {
   if (!named.empty()) return {named, ""};
   if (state.path.empty()) return {};
   return {path_in(path_in(state.path, "schet"), "journal.tsv"), state.base};
+}
+
+namespace {
+
+// Returns true when `c` may stand in a learner's name.
+bool learner_name_character(char16_t c) {
+  if ((c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || (c >= U'0' && c <= U'9')) return true;
+  if (c == U' ' || c == U'-' || c == U'_') return true;
+  // Latin letters with marks, Greek and Cyrillic letters.
+  return (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7) || (c >= 0x386 && c <= 0x3FF) ||
+         (c >= 0x400 && c <= 0x52F && (c <= 0x481 || c >= 0x48A));
+}
+
+// Returns true when `name` is one that Windows keeps for a device, in any case.
+bool device_name(std::string_view name) {
+  std::string upper(name);
+  for (char& c : upper) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+  if (upper == "CON" || upper == "PRN" || upper == "AUX" || upper == "NUL") return true;
+  return upper.size() == 4 && (upper.starts_with("COM") || upper.starts_with("LPT")) &&
+         upper[3] >= '1' && upper[3] <= '9';
+}
+
+}  // namespace
+
+bool is_learner_name(std::string_view name) {
+  if (name.empty() || name.front() == ' ' || name.back() == ' ' || device_name(name)) return false;
+  // Bytes that are no UTF-8 read as U+FFFD, and a character beyond the basic plane as two
+  // surrogates: neither is a letter.
+  const std::u16string characters = utf16_of(name);
+  return characters.size() <= LEARNER_NAME_MOST &&
+         std::all_of(characters.begin(), characters.end(), learner_name_character);
+}
+
+std::string learners_folder(const StateFolder& state) {
+  if (state.path.empty()) return "";
+  return path_in(path_in(state.path, "schet"), "learners");
+}
+
+JournalPlace learner_journal_place(const std::string& name, const StateFolder& state) {
+  const std::string folder = learners_folder(state);
+  if (folder.empty()) return {};
+  return {path_in(folder, name + ".tsv"), state.base};
 }
 
 std::int64_t instant_of(const JournalTime& time) {
@@ -176,8 +218,8 @@ std::optional<JournalEntry> parse_journal_line(std::string_view line) {
   LineReader fields(line);
   std::string_view time;
   std::int32_t code = 0;
-  if (!fields.take_bytes(TIME_SHAPE.size(), time) || !fields.take('\t') ||
-      !fields.natural(code) || !fields.take('\t')) {
+  if (!fields.take_bytes(TIME_SHAPE.size(), time) || !fields.take('\t') || !fields.natural(code) ||
+      !fields.take('\t')) {
     return std::nullopt;
   }
   const std::optional<JournalTime> when = parse_time(time);
@@ -201,8 +243,9 @@ std::optional<JournalEntry> parse_journal_line(std::string_view line) {
   // A line that contradicts itself is no answer the drill judged: its verdict is not what its
   // answer and the number given make, or it took less than no time.
   if (correct != (given == question.answer) || milliseconds < 0) return std::nullopt;
-  return JournalEntry{*when, {question, given, correct,
-                              static_cast<std::int32_t>(milliseconds / 1000), milliseconds}};
+  return JournalEntry{
+      *when,
+      {question, given, correct, static_cast<std::int32_t>(milliseconds / 1000), milliseconds}};
 }
 
 void JournalReader::read(std::string_view block) {
@@ -259,10 +302,7 @@ JournalReading read_journal_entries(File& file,
 }
 
 KeptJournal::KeptJournal(File& file, std::string path, std::FILE* errors)
-    : file_(file),
-      path_(std::move(path)),
-      errors_(errors),
-      line_open_(!file.ended_in_line_feed()) {
+    : file_(file), path_(std::move(path)), errors_(errors), line_open_(!file.ended_in_line_feed()) {
   if (!file_.error() && file_.was_empty()) {
     const std::size_t added = file_.add(JOURNAL_HEADER);
     line_open_ = added > 0 && added < JOURNAL_HEADER.size();

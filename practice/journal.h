@@ -23,8 +23,8 @@
 #pragma once
 
 #include <chrono>
-#include <cstddef>
 #include <climits>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -50,6 +50,24 @@ struct JournalPlace {
 // Returns where the journal `named` is kept, or, when that is empty, where the journal is kept by
 // default: "schet/journal.tsv" in the state folder `state`.
 JournalPlace journal_place(const std::string& named, const StateFolder& state);
+
+// The most characters a learner's name has.
+constexpr std::size_t LEARNER_NAME_MOST = 64;
+
+// Returns true when `name`, UTF-8, may name a learner: 1 to LEARNER_NAME_MOST characters, each a
+// letter (Latin, Greek or Cyrillic, Russian ones too), a digit, a space, "-" or "_", neither first
+// nor last a space, and no name of a device that Windows keeps (CON, PRN, AUX, NUL, COM1 to COM9,
+// LPT1 to LPT9, in any case). Such a name never leaves its folder and is a file's name on every
+// system.
+bool is_learner_name(std::string_view name);
+
+// Returns the folder where the learners' journals are kept: "schet/learners" in the state folder
+// `state`; "" when there is none.
+std::string learners_folder(const StateFolder& state);
+
+// Returns where the journal of the learner `name`, one is_learner_name takes, is kept:
+// "NAME.tsv" in the learners' folder of the state folder `state`.
+JournalPlace learner_journal_place(const std::string& name, const StateFolder& state);
 
 // The journal's first line, which names the fields of every other line.
 inline constexpr std::string_view JOURNAL_HEADER =

@@ -369,8 +369,8 @@ TEST(JournalParseLine, ReadsAnyBytesSafelyAndOnlyEntriesThatWriteBackAlike) {
   const std::string& good = GOOD_LINE;
   for (std::size_t length = 0; length < good.size(); ++length) {
     const std::string prefix = good.substr(0, length);
-    EXPECT_EQ(parsed(prefix), prefix == with_field(6, "5") ? GOOD_FIELDS.substr(0, 45) + "5000|5"
-                                                           : "none")
+    EXPECT_EQ(parsed(prefix),
+              prefix == with_field(6, "5") ? GOOD_FIELDS.substr(0, 45) + "5000|5" : "none")
         << prefix;
   }
   // Each byte of the line replaced in turn by bytes that a journal may come to hold: a changed
@@ -499,8 +499,8 @@ TEST(JournalPlace, IsTheNamedFileOrSchetJournalInTheStateFolder) {
     std::string path, base;
   };
   const Case cases[] = {
-      {"", state,
-       "/home/anna/.local/state" + separator + "schet" + separator + "journal.tsv", "/home/anna"},
+      {"", state, "/home/anna/.local/state" + separator + "schet" + separator + "journal.tsv",
+       "/home/anna"},
       {"days.tsv", state, "days.tsv", ""},
       {"/srv/Маша.tsv", {}, "/srv/Маша.tsv", ""},
       // No state folder: no place, unless a file is named.
@@ -511,6 +511,79 @@ TEST(JournalPlace, IsTheNamedFileOrSchetJournalInTheStateFolder) {
     EXPECT_EQ(place.path, c.path) << c.named;
     EXPECT_EQ(place.base, c.base) << c.named;
   }
+}
+
+TEST(LearnerName, TakesLettersDigitsSpacesHyphensAndUnderscoresAndNothingThatLeavesItsFolder) {
+  struct Case {
+    std::string name;
+    bool taken;
+  };
+  const Case cases[] = {
+      {"Маша", true},
+      {"Anna", true},
+      {"Анна-Мария Петрова_2", true},
+      {"Ёжик", true},
+      {"Zoë", true},
+      {"Αλέξης", true},
+      {"a", true},
+      {std::string(64, 'a'), true},
+      {"Я" + std::string(63, 'a'), true},  // 64 characters, 65 bytes
+      {"com10", true},
+      {"CONSOLE", true},
+      // No name, too long, spaces at an end.
+      {"", false},
+      {std::string(65, 'a'), false},
+      {" Маша", false},
+      {"Маша ", false},
+      // What could leave the folder or is no file's name.
+      {"..", false},
+      {".", false},
+      {"a/b", false},
+      {"a\\b", false},
+      {"../Маша", false},
+      {"Маша.tsv", false},
+      {"a:b", false},
+      {"a*b", false},
+      {"a?b", false},
+      {"a\"b", false},
+      {"a<b", false},
+      {"a|b", false},
+      {"a\tb", false},
+      {"a\nb", false},
+      {std::string("a\0b", 3), false},
+      {"a\x7f", false},
+      // Names of devices, in any case.
+      {"CON", false},
+      {"con", false},
+      {"Nul", false},
+      {"aux", false},
+      {"PRN", false},
+      {"COM1", false},
+      {"lpt9", false},
+      // Bytes that are no UTF-8, a form too long, a surrogate, and marks that are no letters.
+      {"\xff", false},
+      {"\xd0", false},
+      {"\xc0\xaf", false},
+      {"\xed\xa0\x80", false},
+      {"\xe2\x80\xae", false},  // U+202E, which turns the text around
+      {"\xd2\x83", false},      // U+0483, a combining mark
+      {"a\xc2\xa0"
+       "b",
+       false},  // a no-break space
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(is_learner_name(c.name), c.taken) << c.name;
+  }
+}
+
+TEST(LearnerJournalPlace, IsTheNameWithTsvInTheLearnersFolder) {
+  const StateFolder state{"/home/anna/.local/state", "/home/anna"};
+  const std::string separator(1, SEPARATOR);
+  const JournalPlace place = learner_journal_place("Маша", state);
+  EXPECT_EQ(place.path, "/home/anna/.local/state" + separator + "schet" + separator + "learners" +
+                            separator + "Маша.tsv");
+  EXPECT_EQ(place.base, "/home/anna");
+  EXPECT_EQ(learner_journal_place("Маша", {}).path, "");
 }
 
 TEST(ReadJournal, CountsEveryEntryOfAFileInEachCountAndTellsTheLinesSkipped) {
@@ -544,7 +617,8 @@ TEST(ReadJournal, CountsEveryEntryOfAFileInEachCountAndTellsTheLinesSkipped) {
 
 // An entry to keep: 7 * 8 answered as `given`.
 JournalEntry seven_times_eight(std::int32_t given) {
-  return {time_of("2026-12-15T09:12:03+03:00"), {{MULTIPLY, 7, 8, 56}, given, given == 56, 2, 2417}};
+  return {time_of("2026-12-15T09:12:03+03:00"),
+          {{MULTIPLY, 7, 8, 56}, given, given == 56, 2, 2417}};
 }
 
 TEST(KeptJournal, StartsANewOrEmptyJournalWithItsHeaderAndAddsWholeLines) {
@@ -563,8 +637,8 @@ TEST(KeptJournal, StartsANewOrEmptyJournalWithItsHeaderAndAddsWholeLines) {
       {"empty", "", header + first + second, 2, 0},
       {"kept before", header + first, header + first + first + second, 3, 0},
       // A line that a power cut tore stays alone, to be skipped on reading.
-      {"torn", header + first.substr(0, 20), header + first.substr(0, 20) + "\n" + first + second, 2,
-       1},
+      {"torn", header + first.substr(0, 20), header + first.substr(0, 20) + "\n" + first + second,
+       2, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -587,7 +661,8 @@ TEST(KeptJournal, StartsANewOrEmptyJournalWithItsHeaderAndAddsWholeLines) {
 TEST(KeptJournal, TwoDrillsThatEachEndATornLineLoseNothing) {
   Folder folder;
   const std::string path = folder.file("journal.tsv");
-  const std::string torn = std::string(JOURNAL_HEADER) + journal_line(seven_times_eight(1)).substr(0, 20);
+  const std::string torn =
+      std::string(JOURNAL_HEADER) + journal_line(seven_times_eight(1)).substr(0, 20);
   add_to(path, torn);
   // Both open the journal before either adds to it: each starts its line on a line of its own.
   File one_file(path, Access::READ_AND_ADD);
@@ -649,7 +724,7 @@ TEST(KeptJournal, StartsTheLineAfterAShortWriteOnALineOfItsOwn) {
     setrlimit(RLIMIT_FSIZE, &limit);
     const bool third = journal.keep(seven_times_eight(3));
     _exit(first && !second && third && error.kind == ErrorKind::SYSTEM && error.code == EFBIG ? 0
-                                                                                           : 1);
+                                                                                              : 1);
   }
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);

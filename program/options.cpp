@@ -8,24 +8,42 @@
 
 #include "drill/drill.h"
 #include "practice/facts.h"
+#include "practice/journal.h"
 
 namespace {
 
 // The options, each given at most once.
-enum class Option { HELP, VERSION, RETRY, FOCUS, JOURNAL, QUESTIONS, FLUENT, PROGRESS, CSV };
-constexpr std::size_t OPTION_COUNT = 9;
+enum class Option {
+  HELP,
+  VERSION,
+  RETRY,
+  FOCUS,
+  JOURNAL,
+  QUESTIONS,
+  FLUENT,
+  PROGRESS,
+  CSV,
+  LEARNER,
+  LEARNERS,
+};
+constexpr std::size_t OPTION_COUNT = 11;
 
 // Pairs of options that do not go together: of each pair, the one given later is refused.
 // --focus draws its own questions, which --retry would draw too; --progress shows the journal
-// instead of a drill, which the others shape.
+// instead of a drill, which the others shape; --learner names the journal that --journal would
+// name; --learners shows the journals of all the learners, not one.
 constexpr std::pair<Option, Option> CONFLICTS[] = {
     {Option::RETRY, Option::FOCUS},        {Option::PROGRESS, Option::RETRY},
     {Option::PROGRESS, Option::FOCUS},     {Option::PROGRESS, Option::JOURNAL},
-    {Option::PROGRESS, Option::QUESTIONS},
+    {Option::PROGRESS, Option::QUESTIONS}, {Option::LEARNER, Option::JOURNAL},
+    {Option::LEARNERS, Option::LEARNER},   {Option::LEARNERS, Option::RETRY},
+    {Option::LEARNERS, Option::FOCUS},     {Option::LEARNERS, Option::JOURNAL},
+    {Option::LEARNERS, Option::QUESTIONS},
 };
 
-// Options that mean something only beside another: --csv says how to show the progress, and
-// --fluent tells what the journal's facts are, for --focus and --progress alone.
+// Options that mean something only beside another: --csv says how to show the progress, --fluent
+// tells what the journal's facts are, for --focus and --progress alone, and --learners what
+// --progress shows.
 struct Needs {
   Option option;
   std::array<Option, 2> one_of;  // one of these must be given too (the same one twice for one)
@@ -33,6 +51,7 @@ struct Needs {
 constexpr Needs NEEDS[] = {
     {Option::CSV, {Option::PROGRESS, Option::PROGRESS}},
     {Option::FLUENT, {Option::PROGRESS, Option::FOCUS}},
+    {Option::LEARNERS, {Option::PROGRESS, Option::PROGRESS}},
 };
 
 // Returns true when `a` and `b` do not go together.
@@ -113,10 +132,21 @@ std::optional<Option> take_value(Options& options, std::string_view argument) {
       options.csv = Options::Csv::DAYS;
     } else if (*table == "facts") {
       options.csv = Options::Csv::FACTS;
+    } else if (*table == "learners") {
+      options.csv = Options::Csv::LEARNERS;
     } else {
       return std::nullopt;
     }
     return Option::CSV;
+  }
+  if (const std::optional<std::string_view> name = value_of(argument, "--learner")) {
+    if (name->empty()) return std::nullopt;
+    options.learner = *name;
+    return Option::LEARNER;
+  }
+  if (argument == "--learners") {
+    options.learners = true;
+    return Option::LEARNERS;
   }
   return std::nullopt;
 }
@@ -151,6 +181,22 @@ Options read_command_line(std::span<const std::string_view> arguments) {
       options.refused = *given[static_cast<std::size_t>(needs.option)];
       return options;
     }
+  }
+  // A journal or a folder named with --progress=FILE, a learner's, and the learners' are three.
+  for (const Option option : {Option::LEARNER, Option::LEARNERS}) {
+    if (is_given(option) && !options.progress_file.empty()) {
+      options.refused = *given[static_cast<std::size_t>(option)];
+      return options;
+    }
+  }
+  // A table by learner is a class's.
+  if (options.csv == Options::Csv::LEARNERS && is_given(Option::LEARNER)) {
+    options.refused = *given[static_cast<std::size_t>(Option::CSV)];
+    return options;
+  }
+  if (is_given(Option::LEARNER) && !is_learner_name(options.learner)) {
+    options.refused = *given[static_cast<std::size_t>(Option::LEARNER)];
+    options.refusal = Options::Refusal::LEARNER_NAME;
   }
   return options;
 }

@@ -2,7 +2,8 @@
 //
 // The drill itself takes no arguments. Options added on purpose: --help and --version, for a user
 // who asks the program what it is; --retry, --journal, --focus, --questions and --fluent, which
-// shape a drill; and --progress, with --csv and --fluent, which shows the journal instead of
+// shape a drill; --learner, which names whose journal a drill keeps or --progress shows; and
+// --progress, with --csv, --fluent and --learners, which shows a journal, or a class's, instead of
 // starting a drill. Anything else, an option given twice, a number out of its range, or options
 // that do not go together (a table of them in options.cpp) are refused rather than starting a
 // session that nobody asked for.
@@ -31,13 +32,22 @@ struct Options {
   // --fluent=SECONDS: the fluency time, FLUENT_SECONDS_LEAST to FLUENT_SECONDS_MOST; 0 when not
   // given.
   int fluent_seconds = 0;
-  // --progress[=FILE] reads the journal at `progress_file`, or where journals are kept when that
-  // is empty; --csv prints it for a spreadsheet by day and category, --csv=facts by fact.
+  // --learner=NAME: the journal is the learner's own, NAME.tsv in the learners' folder, for a drill
+  // (which keeps it, as --journal does), --focus and --progress.
+  std::string learner;
+  // --progress[=FILE] reads the journal at `progress_file`, or a class's journals when that is a
+  // folder, or where the journal is kept when it is empty; --learners reads the learners' folder
+  // as a class's. --csv prints it for a spreadsheet by day and category, --csv=facts by fact, and
+  // --csv=learners a class's by learner.
   std::string progress_file;
-  enum class Csv { NONE, DAYS, FACTS };
+  bool learners = false;
+  enum class Csv { NONE, DAYS, FACTS, LEARNERS };
   Csv csv = Csv::NONE;
+  // Why an argument is refused: it is not taken, or it names no learner.
+  enum class Refusal { ARGUMENT, LEARNER_NAME };
   // The first argument that is not taken, and the rest is not looked at; nothing when all are.
   std::optional<std::string> refused;
+  Refusal refusal = Refusal::ARGUMENT;
 };
 
 // Returns what `arguments` (the program's name not included) ask for.

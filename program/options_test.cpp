@@ -18,7 +18,11 @@ TEST(ReadCommandLine, TakesTheOptionsThatGoTogetherAndRefusesTheFirstThatDoesNot
     std::string read;  // what it reads as, or, after "refused ", the argument refused
   };
   const auto shown = [](const Options& options) -> std::string {
-    if (options.refused) return "refused " + *options.refused;
+    if (options.refused) {
+      const bool name = options.refusal == Options::Refusal::LEARNER_NAME;
+      return (name ? "refused name " : "refused ") + *options.refused;
+    }
+    const std::string learner = options.learner.empty() ? "" : " learner " + options.learner;
     switch (options.action) {
       case Action::HELP:
         return "help";
@@ -26,8 +30,12 @@ TEST(ReadCommandLine, TakesTheOptionsThatGoTogetherAndRefusesTheFirstThatDoesNot
         return "version";
       case Action::PROGRESS:
         return "progress " + options.progress_file +
-               (options.csv == Csv::DAYS ? " csv" : options.csv == Csv::FACTS ? " csv=facts" : "") +
-               (options.fluent_seconds ? " fluent " + std::to_string(options.fluent_seconds) : "");
+               (options.csv == Csv::DAYS       ? " csv"
+                : options.csv == Csv::FACTS    ? " csv=facts"
+                : options.csv == Csv::LEARNERS ? " csv=learners"
+                                               : "") +
+               (options.fluent_seconds ? " fluent " + std::to_string(options.fluent_seconds) : "") +
+               learner + (options.learners ? " learners" : "");
       case Action::DRILL:
         break;
     }
@@ -37,7 +45,7 @@ TEST(ReadCommandLine, TakesTheOptionsThatGoTogetherAndRefusesTheFirstThatDoesNot
     if (options.journal) drill += " journal " + options.journal_file;
     if (options.questions) drill += " questions " + std::to_string(options.questions);
     if (options.fluent_seconds) drill += " fluent " + std::to_string(options.fluent_seconds);
-    return drill;
+    return drill + learner;
   };
   const Case cases[] = {
       {{}, "drill"},
@@ -108,6 +116,31 @@ TEST(ReadCommandLine, TakesTheOptionsThatGoTogetherAndRefusesTheFirstThatDoesNot
       // --fluent tells what the journal's facts are: nothing to a drill that draws no facts.
       {{"--fluent=6"}, "refused --fluent=6"},
       {{"--retry", "--fluent=06"}, "refused --fluent=06"},
+      // A learner by name, for a drill, --focus and --progress; the learners of this computer.
+      {{"--learner=Маша"}, "drill learner Маша"},
+      {{"--focus", "--learner=Анна-Мария 2", "--questions=40"},
+       "drill focus questions 40 learner Анна-Мария 2"},
+      {{"--retry", "--learner=Петя"}, "drill retry learner Петя"},
+      {{"--progress", "--learner=Маша", "--csv=facts"}, "progress  csv=facts learner Маша"},
+      {{"--progress", "--learners"}, "progress  learners"},
+      {{"--learners", "--progress", "--csv=learners"}, "progress  csv=learners learners"},
+      {{"--progress=class", "--csv=learners"}, "progress class csv=learners"},
+      {{"--learner=Маша", "--journal"}, "refused --journal"},
+      {{"--journal=j.tsv", "--learner=Маша"}, "refused --learner=Маша"},
+      {{"--learner=Маша", "--learner=Петя"}, "refused --learner=Петя"},
+      {{"--learner="}, "refused --learner="},
+      {{"--learner"}, "refused --learner"},
+      {{"--learners"}, "refused --learners"},
+      {{"--progress", "--learners", "--retry"}, "refused --retry"},
+      {{"--progress", "--learners", "--learner=Маша"}, "refused --learner=Маша"},
+      {{"--progress=class", "--learners"}, "refused --learners"},
+      {{"--progress=j.tsv", "--learner=Маша"}, "refused --learner=Маша"},
+      {{"--progress", "--learner=Маша", "--csv=learners"}, "refused --csv=learners"},
+      {{"--progress", "--csv=learner"}, "refused --csv=learner"},
+      // A name that could leave its folder, or that no file may have.
+      {{"--learner=../Маша"}, "refused name --learner=../Маша"},
+      {{"--learner=CON"}, "refused name --learner=CON"},
+      {{"--progress", "--learner=a/b"}, "refused name --learner=a/b"},
   };
   for (const Case& c : cases) {
     const Options options = read_command_line(c.arguments);

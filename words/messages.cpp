@@ -69,6 +69,12 @@ std::string message_line(const Message& message) {
              " lines could not be read\n";
     case Trouble::ARGUMENT_REFUSED:
       return "schet: unexpected argument '" + subject + "' (see schet --help)\n";
+    case Trouble::LEARNER_REFUSED:
+      return "schet: '" + subject +
+             "' names no learner: a name is 1 to 64 letters, digits, spaces, - and _, not "
+             "beginning or ending with a space, and no device's name such as CON\n";
+    case Trouble::FOLDER_SKIPPED:
+      return "schet: journal " + subject + ": " + reason + ", passed over\n";
   }
   return "";
 }

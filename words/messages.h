@@ -19,6 +19,8 @@ enum class Trouble {
                      // with which a file is named
   LINES_SKIPPED,     // `count` lines of the journal `subject` could not be read
   ARGUMENT_REFUSED,  // the command line's argument `subject` is not taken
+  LEARNER_REFUSED,   // the command line's argument `subject` names no learner
+  FOLDER_SKIPPED,    // the entry `subject` of a class's folder is passed over: `error`
 };
 
 // One line to say.

@@ -46,6 +46,11 @@ TEST(MessageLine, SaysEachTroubleOnOneLineWithItsSubjectAndReason) {
        "schet: journal j.tsv: 3 lines could not be read\n"},
       {{Trouble::ARGUMENT_REFUSED, "--hepl"},
        "schet: unexpected argument '--hepl' (see schet --help)\n"},
+      {{Trouble::LEARNER_REFUSED, "--learner=../Маша"},
+       "schet: '--learner=../Маша' names no learner: a name is 1 to 64 letters, digits, spaces, - "
+       "and _, not beginning or ending with a space, and no device's name such as CON\n"},
+      {{Trouble::FOLDER_SKIPPED, "class/Петя.tsv", {ErrorKind::NOT_A_FILE}},
+       "schet: journal class/Петя.tsv: not a regular file, passed over\n"},
       // A path or an argument that would break the line shows its control characters as \xHH.
       {{Trouble::ARGUMENT_REFUSED, "a\nb\x1b\x7f"},
        "schet: unexpected argument 'a\\x0Ab\\x1B\\x7F' (see schet --help)\n"},
