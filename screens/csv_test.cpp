@@ -82,4 +82,65 @@ TEST(FactsCsv, WritesARecordForEachFactTriedByCategoryCodeThenItsNumbers) {
             header.size());
 }
 
+TEST(ClassCsv, PutsTheLearnerFirstInTheTablesByDateAndByFact) {
+  const std::vector<JournalEntry> entries = {
+      answer_on("2026-12-15", SEVEN_TIMES_EIGHT, true, 3),
+      answer_on("2026-12-14", THREE_PLUS_FOUR, false, 2),
+  };
+  EXPECT_EQ(days_csv_records(counted<ProgressTable>(entries).groups(), "Маша"),
+            "Маша,2026-12-14,1,1,0,2\r\nМаша,2026-12-15,16,1,1,3\r\n");
+  EXPECT_EQ(facts_csv_records(counted<FactBook>(entries, 3000), day_of("2026-12-15"), "Маша"),
+            "Маша,1,3 + 4,7,1,0,2,2026-12-14,0,missed,1\r\n"
+            "Маша,16,7 * 8,56,1,1,3,2026-12-15,1,learning,0\r\n");
+  // The names of the headers' first field.
+  EXPECT_EQ(CLASS_DAYS_CSV_HEADER, "learner," + std::string(DAYS_CSV_HEADER));
+  EXPECT_EQ(CLASS_FACTS_CSV_HEADER, "learner," + std::string(FACTS_CSV_HEADER));
+}
+
+TEST(ClassCsv, WritesATableOfTheLearnersEachWithTheirFactsLearnt) {
+  EXPECT_EQ(learners_csv_header(),
+            "learner,answers,right,days_last_14,last_date,add_fluent,sub_fluent,mul_fluent,"
+            "div_fluent\r\n");
+  // 7 * 8 fluent (right within 3 seconds on two days), 3 + 4 missed; and one with no answer.
+  const std::vector<JournalEntry> masha = {
+      answer_on("2026-11-30", SEVEN_TIMES_EIGHT, true, 1),
+      answer_on("2026-12-14", SEVEN_TIMES_EIGHT, true, 1),
+      answer_on("2026-12-15", THREE_PLUS_FOUR, false, 1),
+  };
+  ClassProgress group;
+  group.add(counted<LearnerProgress>(masha, 3000, day_of("2026-12-15")), "Маша", 0);
+  group.add(LearnerProgress(3000, day_of("2026-12-15")), "Петя", 0);
+  EXPECT_EQ(learners_csv_records(group),
+            "Маша,3,2,2,2026-12-15,0,0,1,0\r\n"
+            "Петя,0,0,0,,0,0,0,0\r\n");
+}
+
+TEST(ClassCsv, QuotesANameThatNeedsItAndKeepsASpreadsheetFromTakingOneForAFormula) {
+  struct Case {
+    const char* name;
+    const char* field;
+  };
+  const Case cases[] = {
+      {"Маша Иванова", "Маша Иванова"},
+      {"Иванов, Петя", "\"Иванов, Петя\""},
+      {"Пётр \"Большой\"", "\"Пётр \"\"Большой\"\"\""},
+      {"два\nстроки", "\"два\nстроки\""},
+      {"=HYPERLINK(\"x\")", "\"'=HYPERLINK(\"\"x\"\")\""},
+      {"+1", "'+1"},
+      {"-Маша", "'-Маша"},
+      {"@SUM(A1)", "'@SUM(A1)"},
+      {"Маша=", "Маша="},
+  };
+  const std::vector<JournalEntry> one = {answer_on("2026-12-15", SEVEN_TIMES_EIGHT, true, 3)};
+  for (const Case& c : cases) {
+    const std::string field = std::string(c.field) + ',';
+    EXPECT_EQ(days_csv_records(counted<ProgressTable>(one).groups(), c.name),
+              field + "2026-12-15,16,1,1,3\r\n")
+        << c.name;
+    ClassProgress group;
+    group.add(counted<LearnerProgress>(one, 3000, day_of("2026-12-15")), c.name, 0);
+    EXPECT_EQ(learners_csv_records(group).substr(0, field.size()), field) << c.name;
+  }
+}
+
 }  // namespace

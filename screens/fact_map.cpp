@@ -1,10 +1,9 @@
 #include "screens/fact_map.h"
 
 #include <cstdint>
-#include <string>
-#include <string_view>
 #include <vector>
 
+#include "screens/map_layout.h"
 #include "words/words.h"
 
 namespace {
@@ -28,10 +27,6 @@ constexpr LegendEntry LEGEND[] = {
     {FactState::NEW, MAP_LEGEND_NEW},
 };
 
-// The lines of a map: its heading, the numbers of its columns, a row for each a, the example and
-// the count of fluent facts.
-constexpr int MAP_LINES = FACT_SIDE + 4;
-
 // Returns the colour of the symbol of a fact in `state`: the drill's colour of a right answer
 // for a fluent fact, of a wrong one for a missed fact, of a question (bold) for one being learnt,
 // and its grey for one never asked.
@@ -49,77 +44,10 @@ Colour colour_of(FactState state) {
   return Colour::OWN;
 }
 
-// Writes one line of a map to a console, counting the columns it takes.
-class MapLine {
- public:
-  explicit MapLine(Console& console) : console_(console) {}
-
-  // Writes `word`, a word of one column to each UTF-16 unit, as all of the map's are.
-  void word(Word word) {
-    console_.print_text(word);
-    columns_ += WORDS[word].size();
-  }
-
-  // Writes `ascii`.
-  void plain(std::string_view ascii) {
-    console_.print_plain(ascii);
-    columns_ += ascii.size();
-  }
-
-  // Writes `number` through `format`, which holds one "%d" and no "%%".
-  void number(const NumberFormat& format, std::int64_t number) {
-    console_.print_number(format, number);
-    columns_ += format.text().size() - 2 + std::to_string(number).size();
-  }
-
-  // Writes the symbol of `state` from `symbols`, in the state's colour.
-  void symbol(const Word* symbols, FactState state) {
-    console_.set_colour(colour_of(state));
-    word(symbols[static_cast<int>(state)]);
-  }
-
-  // Returns the columns written.
-  std::size_t columns() const { return columns_; }
-
- private:
-  Console& console_;
-  std::size_t columns_ = 0;
-};
-
-// Writes line `line` (0 to MAP_LINES - 1) of the map of `category`'s facts in `symbols`; returns
-// the columns it takes. The console is in its own colours after it.
-std::size_t print_map_line(Console& console, const FactBook& book, Category category,
-                           const Word* symbols, int line) {
-  MapLine out(console);
-  if (line == 0) {
-    out.word(category_of(category)->name);
-  } else if (line == 1) {
-    out.plain("  ");
-    for (int b = 1; b <= FACT_SIDE; ++b) out.number(MAP_COLUMN_NUMBER, b);
-  } else if (line <= FACT_SIDE + 1) {
-    const int a = line - 1;
-    out.number(MAP_ROW_NUMBER, a);
-    for (int b = 1; b <= FACT_SIDE; ++b) {
-      out.plain(" ");
-      out.symbol(symbols, book.record({category, a, b}).state());
-    }
-    console.set_colour(Colour::OWN);
-  } else if (line == FACT_SIDE + 2) {
-    const Question example = question_of({category, MAP_EXAMPLE_A, MAP_EXAMPLE_B});
-    out.word(MAP_ROW);
-    out.number(PROGRESS_NUMBER, MAP_EXAMPLE_A);
-    out.word(MAP_COLUMN);
-    out.number(PROGRESS_NUMBER, MAP_EXAMPLE_B);
-    out.plain(": " + question_text(example) + " = ");
-    out.number(PROGRESS_NUMBER, example.answer);
-  } else {
-    out.word(MAP_LEARNT);
-    const auto fluent = book.state_counts(category)[static_cast<std::size_t>(FactState::FLUENT)];
-    out.number(PROGRESS_NUMBER, static_cast<std::int64_t>(fluent));
-    out.word(MAP_OF);
-    out.number(PROGRESS_NUMBER, static_cast<std::int64_t>(FACTS_PER_CATEGORY));
-  }
-  return out.columns();
+// Writes the symbol of `state` from `symbols` on `line`, in the state's colour.
+void print_symbol(MapLine& line, const Word* symbols, FactState state) {
+  line.console().set_colour(colour_of(state));
+  line.word(symbols[static_cast<int>(state)]);
 }
 
 }  // namespace
@@ -142,23 +70,27 @@ void print_fact_maps(Console& console, const FactBook& book) {
   legend.plain("  ");
   for (const LegendEntry& entry : LEGEND) {
     if (&entry != LEGEND) legend.plain("   ");
-    legend.symbol(symbols, entry.state);
+    print_symbol(legend, symbols, entry.state);
     console.set_colour(Colour::OWN);
     legend.word(entry.words);
   }
   console.print_text(LINE_END);
 
-  // Two maps abreast, the second MAP_PITCH columns after the first.
-  for (std::size_t first = 0; first < shown.size(); first += 2) {
-    console.print_text(LINE_END);
-    for (int line = 0; line < MAP_LINES; ++line) {
-      console.print_plain("  ");
-      const std::size_t columns = print_map_line(console, book, shown[first], symbols, line);
-      if (first + 1 < shown.size()) {
-        console.print_plain(std::string(MAP_PITCH - columns, ' '));
-        print_map_line(console, book, shown[first + 1], symbols, line);
-      }
-      console.print_text(LINE_END);
-    }
-  }
+  const MapCells cells{
+      .width = 1,
+      .cell =
+          [&book, symbols](MapLine& line, Category category, int a, int b) {
+            print_symbol(line, symbols, book.record({category, a, b}).state());
+          },
+      .last_line =
+          [&book](MapLine& line, Category category) {
+            line.word(MAP_LEARNT);
+            const auto fluent =
+                book.state_counts(category)[static_cast<std::size_t>(FactState::FLUENT)];
+            line.number(PROGRESS_NUMBER, static_cast<std::int64_t>(fluent));
+            line.word(MAP_OF);
+            line.number(PROGRESS_NUMBER, static_cast<std::int64_t>(FACTS_PER_CATEGORY));
+          },
+  };
+  print_maps(console, shown, cells);
 }

@@ -15,14 +15,6 @@
 #include "platform/console.h"
 #include "practice/facts.h"
 
-// The columns from the start of a map to the start of the one beside it. The widest line of a
-// map, its example ("строка 7, столбец 8: 56 / 8 = 7"), takes 31, which leaves five between.
-constexpr std::size_t MAP_PITCH = 36;
-
-// The fact whose cell each map's example names, by its row a and its column b.
-constexpr int MAP_EXAMPLE_A = 7;
-constexpr int MAP_EXAMPLE_B = 8;
-
 // Writes the map of facts: a heading, the legend of the symbols, and the maps of the categories
 // tracked fact by fact that have a try, in the menu's order, two abreast. Each map has the
 // category's name in the menu, its columns and rows numbered 1 to 9, an example of which fact a

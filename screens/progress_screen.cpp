@@ -104,3 +104,9 @@ void print_progress(Console& console, const Progress& progress, const FactBook& 
     console.print_number(PROGRESS_LINES, static_cast<std::int64_t>(skipped));
   }
 }
+
+void print_learner(Console& console, std::string_view name) {
+  console.print_text(PROGRESS_LEARNER);
+  console.print_name(name);
+  console.print_text(LINE_END);
+}

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 #include "platform/console.h"
 #include "practice/facts.h"
@@ -15,3 +16,6 @@
 // could not be read when there were any.
 void print_progress(Console& console, const Progress& progress, const FactBook& facts,
                     std::size_t skipped);
+
+// Writes the first line of the progress of a learner known by name (--learner): "Ученик: Маша".
+void print_learner(Console& console, std::string_view name);

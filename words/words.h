@@ -72,6 +72,20 @@ enum Word : std::size_t {
   MAP_COLUMN,
   MAP_LEARNT,
   MAP_OF,
+  PROGRESS_LEARNER,
+  CLASS_COUNT,
+  CLASS_NO_JOURNALS,
+  CLASS_NAME,
+  CLASS_ANSWERS,
+  CLASS_RIGHT,
+  CLASS_DAYS,
+  CLASS_LAST_DAY,
+  CLASS_FLUENT_NOTE,
+  CLASS_MAP_TITLE,
+  CLASS_MAP_LEGEND,
+  CLASS_MOST,
+  CLASS_NOT_LEARNT,
+  CLASS_SKIPPED,
 };
 
 inline constexpr std::u16string_view WORDS[] = {
@@ -177,8 +191,36 @@ inline constexpr std::u16string_view WORDS[] = {
     // The facts of the category that are fluent: "выучено 45 из 81".
     u"выучено ",
     u" из ",
+    // The first line of a learner's progress (--learner), before the learner's name.
+    u"Ученик: ",
+    // The view of a class, or of a family's children (--progress=FOLDER, --learners):
+    //   Учеников: 3.
+    //
+    //     Ученик   ответов  верных  дней из 14  последний день   +   -   *   /
+    //     Маша        1234     87%           9      2026-12-14  45  30  12   3
+    //     +, -, *, /: выучено примеров из 81.
+    //
+    //   Карта класса, в клетке число учеников, которые ещё не выучили пример:
+    //     Зелёное число: выучили все; красное: не выучили больше половины.
+    //     ... (a map of each category tracked fact by fact that a learner has tried)
+    //
+    //   Больше всего учеников ещё не выучили:
+    //     7 * 8 = 56, не выучили: 3 из 3
+    u"Учеников: ",
+    u"В папке нет журналов учеников.\n",
+    u"Ученик",
+    u"ответов",
+    u"верных",
+    u"дней из 14",
+    u"последний день",
+    u": выучено примеров из ",
+    u"\nКарта класса, в клетке число учеников, которые ещё не выучили пример:\n",
+    u"  Зелёное число: выучили все; красное: не выучили больше половины.\n",
+    u"\nБольше всего учеников ещё не выучили:\n",
+    u", не выучили: ",
+    u"Не удалось прочитать строк журнала ученика ",
 };
-static_assert(std::size(WORDS) == MAP_OF + 1, "one word for each name");
+static_assert(std::size(WORDS) == CLASS_SKIPPED + 1, "one word for each name");
 
 // The number formats, each named after what it shows.
 inline constexpr NumberFormat MENU_CATEGORY = " %d  = ";  // then the category's name
@@ -213,9 +255,10 @@ enum CommandLineText : std::size_t {
 inline constexpr std::u16string_view COMMAND_LINE_TEXTS[] = {
     // Russian first, then English. No character outside code page 866 and KOI8-R, so that
     // every console shows all of it.
-    u"Использование: schet [--retry | --focus] [--journal[=ФАЙЛ]] [--questions=N]\n"
-    u"                     [--fluent=СЕКУНДЫ]\n"
-    u"       schet --progress[=ФАЙЛ] [--csv | --csv=facts] [--fluent=СЕКУНДЫ]\n"
+    u"Использование: schet [--retry | --focus] [--journal[=ФАЙЛ] | --learner=ИМЯ]\n"
+    u"                     [--questions=N] [--fluent=СЕКУНДЫ]\n"
+    u"       schet --progress[=ФАЙЛ | =ПАПКА] [--learner=ИМЯ | --learners]\n"
+    u"                     [--csv | --csv=facts | --csv=learners] [--fluent=СЕКУНДЫ]\n"
     u"       schet --help | --version\n"
     u"\n"
     u"Тренажёр устного счёта. Введите сумму кодов разделов или коды через +\n"
@@ -234,20 +277,27 @@ inline constexpr std::u16string_view COMMAND_LINE_TEXTS[] = {
     u"                    и с ошибками, и те, которые пора повторить; ответы\n"
     u"                    записываются в журнал\n"
     u"  --journal[=ФАЙЛ]  записывать каждый ответ в журнал\n"
+    u"  --learner=ИМЯ     журнал этого ученика (буквы, цифры, пробелы, - и _,\n"
+    u"                    до 64 знаков): для занятия, --focus и --progress\n"
     u"  --questions=N     закончить после N ответов (от 1 до 65535)\n"
     u"  --fluent=СЕКУНДЫ  с --focus или --progress: пример выучен, когда на него\n"
     u"                    верно отвечают не дольше этого (от 1 до 60, обычно 3)\n"
-    u"  --progress[=ФАЙЛ] показать успехи по журналу, а не начинать занятие\n"
+    u"  --progress[=ФАЙЛ] показать успехи по журналу, а не начинать занятие;\n"
+    u"                    с папкой: успехи класса, по журналу *.tsv на ученика\n"
+    u"  --learners        с --progress: успехи всех учеников этого компьютера\n"
     u"  --csv             с --progress: таблица CSV по дням и разделам\n"
     u"  --csv=facts       с --progress: таблица CSV по примерам\n"
+    u"  --csv=learners    с --progress класса: таблица CSV по ученикам\n"
     u"  --help            показать эту справку\n"
     u"  --version         показать версию\n"
     u"Журнал по умолчанию: $XDG_STATE_HOME/schet/journal.tsv или\n"
-    u"~/.local/state/schet/journal.tsv (в Windows %LOCALAPPDATA%\\schet\\journal.tsv).\n"
+    u"~/.local/state/schet/journal.tsv (в Windows %LOCALAPPDATA%\\schet\\journal.tsv);\n"
+    u"журналы учеников: ИМЯ.tsv в папке learners рядом с ним.\n"
     u"\n"
-    u"Usage: schet [--retry | --focus] [--journal[=FILE]] [--questions=N]\n"
-    u"             [--fluent=SECONDS]\n"
-    u"       schet --progress[=FILE] [--csv | --csv=facts] [--fluent=SECONDS]\n"
+    u"Usage: schet [--retry | --focus] [--journal[=FILE] | --learner=NAME]\n"
+    u"             [--questions=N] [--fluent=SECONDS]\n"
+    u"       schet --progress[=FILE | =FOLDER] [--learner=NAME | --learners]\n"
+    u"             [--csv | --csv=facts | --csv=learners] [--fluent=SECONDS]\n"
     u"       schet --help | --version\n"
     u"\n"
     u"A drill in mental arithmetic; every word it shows is Russian. Type the sum of\n"
@@ -267,16 +317,22 @@ inline constexpr std::u16string_view COMMAND_LINE_TEXTS[] = {
     u"                    yet learnt or missed, and those due again; the answers\n"
     u"                    are kept in the journal\n"
     u"  --journal[=FILE]  keep every answer in a journal\n"
+    u"  --learner=NAME    the journal of this learner (letters, digits, spaces, - and\n"
+    u"                    _, up to 64): for a drill, --focus and --progress\n"
     u"  --questions=N     end after N answers (1 to 65535)\n"
     u"  --fluent=SECONDS  with --focus or --progress: a fact is learnt when answered\n"
     u"                    right within this (1 to 60, 3 unless set)\n"
-    u"  --progress[=FILE] show the progress the journal holds, instead of a drill\n"
+    u"  --progress[=FILE] show the progress the journal holds, instead of a drill;\n"
+    u"                    of a folder: a class's, one journal *.tsv a learner\n"
+    u"  --learners        with --progress: every learner's on this computer\n"
     u"  --csv             with --progress: a CSV table by day and category\n"
     u"  --csv=facts       with --progress: a CSV table by fact\n"
+    u"  --csv=learners    with --progress of a class: a CSV table by learner\n"
     u"  --help            show this help\n"
     u"  --version         show the version\n"
     u"The journal is kept at $XDG_STATE_HOME/schet/journal.tsv or\n"
-    u"~/.local/state/schet/journal.tsv (on Windows %LOCALAPPDATA%\\schet\\journal.tsv).\n",
+    u"~/.local/state/schet/journal.tsv (on Windows %LOCALAPPDATA%\\schet\\journal.tsv);\n"
+    u"a learner's is NAME.tsv in the folder learners beside it.\n",
     // SCHET_VERSION is the project's version, as CMake has it.
     u"schet " SCHET_VERSION u"\n",
 };
