@@ -855,11 +855,12 @@ class Progress(Folder):
         self.assertEqual((run.status, run.out), (0, b"date,category,answers,right,median_seconds\r\n"))
         self.assertEqual(run.err.decode(), "Журнала ещё нет: ответы записываются в него, когда "
                                            "тренажёр запущен\nс --journal или --focus.\n")
-        # A file named that is not there, or a folder, or a FIFO, which nobody will ever write.
+        # A file named that is not there, or a FIFO, which nobody will ever write. (A folder is a
+        # class's.)
         fifo = os.path.join(self.folder, "fifo")
         os.mkfifo(fifo)
         for path, cause in ((os.path.join(self.folder, "missing.tsv"), "No such file or directory"),
-                            (self.folder, "Is a directory"), (fifo, "not a regular file")):
+                            (fifo, "not a regular file")):
             for csv in ([], ["--csv"]):
                 with self.subTest(path=path, csv=csv):
                     run = run_pipe("", command=[SCHET, f"--progress={path}", *csv])

@@ -84,6 +84,70 @@ SMALL_PROGRESS = (
     "\n"
     "Не удалось прочитать строк журнала: 2.\n"
 )
+# A small class, long ago: Маша knows 7 * 8 and 2 * 3, each right within 3 seconds on two days;
+# Петя knows 2 * 3, missed 7 * 8, and his journal has a line of junk.
+SMALL_CLASS = {
+    "Маша": JOURNAL_HEADER +
+    "2025-05-12T17:00:00+03:00\t16\t7 * 8\t56\t56\t1\t1.500\n"
+    "2025-05-13T17:00:00+03:00\t16\t7 * 8\t56\t56\t1\t2.000\n"
+    "2025-05-12T17:00:05+03:00\t16\t2 * 3\t6\t6\t1\t1.000\n"
+    "2025-05-13T17:00:05+03:00\t16\t2 * 3\t6\t6\t1\t1.000\n",
+    "Петя": JOURNAL_HEADER +
+    "2025-05-14T08:00:00+03:00\t16\t2 * 3\t6\t6\t1\t0.900\n"
+    "2025-05-15T08:00:00+03:00\t16\t2 * 3\t6\t6\t1\t1.100\n"
+    "2025-05-15T08:00:10+03:00\t16\t7 * 8\t56\t54\t0\t4.000\n"
+    "junk line\n",
+}
+# What --progress=FOLDER shows of it: in the map, the number of the two who have not learnt each
+# fact.
+SMALL_CLASS_VIEW = (
+    "Учеников: 2.\n"
+    "\n"
+    "  Ученик  ответов  верных  дней из 14  последний день   +   -   *   /\n"
+    "  Маша          4    100%           0      2025-05-13   0   0   2   0\n"
+    "  Петя          3     66%           0      2025-05-15   0   0   1   0\n"
+    "  +, -, *, /: выучено примеров из 81.\n"
+    "\n"
+    "Карта класса, в клетке число учеников, которые ещё не выучили пример:\n"
+    "  Зелёное число: выучили все; красное: не выучили больше половины.\n"
+    "\n"
+    "  Умножение\n"
+    "     1 2 3 4 5 6 7 8 9\n"
+    "  1  2 2 2 2 2 2 2 2 2\n"
+    "  2  2 2 0 2 2 2 2 2 2\n"
+    "  3  2 2 2 2 2 2 2 2 2\n"
+    "  4  2 2 2 2 2 2 2 2 2\n"
+    "  5  2 2 2 2 2 2 2 2 2\n"
+    "  6  2 2 2 2 2 2 2 2 2\n"
+    "  7  2 2 2 2 2 2 2 1 2\n"
+    "  8  2 2 2 2 2 2 2 2 2\n"
+    "  9  2 2 2 2 2 2 2 2 2\n"
+    "  строка 7, столбец 8: 7 * 8 = 56\n"
+    "\n"
+    "Больше всего учеников ещё не выучили:\n"
+    "  1 * 1 = 1, не выучили: 2 из 2\n"
+    "  1 * 2 = 2, не выучили: 2 из 2\n"
+    "  1 * 3 = 3, не выучили: 2 из 2\n"
+    "  1 * 4 = 4, не выучили: 2 из 2\n"
+    "  1 * 5 = 5, не выучили: 2 из 2\n"
+    "  1 * 6 = 6, не выучили: 2 из 2\n"
+    "  1 * 7 = 7, не выучили: 2 из 2\n"
+    "  1 * 8 = 8, не выучили: 2 из 2\n"
+    "  1 * 9 = 9, не выучили: 2 из 2\n"
+    "  2 * 1 = 2, не выучили: 2 из 2\n"
+    "\n"
+    "Не удалось прочитать строк журнала ученика Петя: 1.\n"
+)
+
+
+def write_class(folder, journals):
+    """Writes each of `journals`, texts by the learners' names, to NAME.tsv in `folder`."""
+    os.makedirs(folder, exist_ok=True)
+    for name, text in journals.items():
+        with open(os.path.join(folder, name + ".tsv"), "w", encoding="utf-8") as journal:
+            journal.write(text)
+
+
 # The symbols of the map and the bars' blocks, and what a console without blocks shows instead.
 PLAIN_SYMBOLS = str.maketrans("█▒·", "#+.")
 
@@ -176,7 +240,8 @@ def check_usage(test, text):
             test.assertEqual(sorted(int(code) for code in re.findall(r"(\d+)  [^\d\s]", half)),
                              [1, 2, 4, 8, 16, 32, 63])
             for needed in ("\n  --help  ", "\n  --version  ", "\n  --retry  ", "\n  --journal[=",
-                           "\n  --progress[=", "\n  --csv  ", "journal.tsv", "Ctrl+D", "Ctrl+Z",
+                           "\n  --progress[=", "\n  --csv  ", "\n  --learner=", "\n  --learners  ",
+                           "\n  --csv=learners  ", "journal.tsv", "Ctrl+D", "Ctrl+Z",
                            "Ctrl+C", "man schet", "README.txt"):
                 test.assertIn(needed, half)
     test.assertTrue(text[english_at:].isascii())

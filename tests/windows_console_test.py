@@ -16,8 +16,8 @@ import time
 import unittest
 
 from schet_e2e import (ANSWER_WAS, CLOSING, MENU, MENU_ERROR, REPORT_PIECES, RIGHT, SECONDS_END,
-                       SMALL_JOURNAL, SMALL_PROGRESS, USAGE_LINES, VERSION, WINE_COMMAND,
-                       WINE_ENV, WRONG, Terminal)
+                       SMALL_CLASS, SMALL_CLASS_VIEW, SMALL_JOURNAL, SMALL_PROGRESS, USAGE_LINES,
+                       VERSION, WINE_COMMAND, WINE_ENV, WRONG, Terminal, write_class)
 
 # The sequences that Wine's console writes for the four attributes 0x0F, 0x0A, 0x0C and 0x08,
 # and for the console's own, 0x07.
@@ -212,6 +212,39 @@ class Console(unittest.TestCase):
                         if char == " ":
                             continue
                         expected = colours[char] if number in in_map and char in colours else own
+                        self.assertEqual(cells[column], expected, (row, column, char))
+
+    def test_a_classs_map_in_its_colours_on_each_background(self):
+        # Each cell of the class's map in the colour of how many have not learnt its fact: none as
+        # a right answer, more than half as a wrong one, the rest as a question; every other text,
+        # the learners' names in Russian letters too, in the console's own attribute.
+        folder = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, folder)
+        write_class(os.path.join(folder, "класс"), SMALL_CLASS)
+        nothing = os.path.join(folder, "nothing.txt")
+        open(nothing, "wb").close()
+        lines = SMALL_CLASS_VIEW.split("\n")
+        first_row = lines.index("  Умножение") + 2
+        for own, (question, right, wrong, dim) in ATTRIBUTES.items():
+            with self.subTest(attribute=hex(own)):
+                dump = os.path.join(folder, f"{own:02x}.txt")
+                self.start(command=WINE_COMMAND[:1] + [
+                    os.environ["CONSOLE_PROBE"], "cells", f"{own:02x}", WINE_COMMAND[1], nothing,
+                    dump, "--progress=Z:" + os.path.join(folder, "класс").replace("/", "\\")])
+                self.assertEqual(self.term.finish(timeout=120), 0)
+                with open(dump, encoding="utf-8") as file:
+                    rows = file.read().splitlines()
+                self.assertEqual(rows[-1], f"backgrounds: {own >> 4:x}")
+                texts = [row.split("\t")[0] for row in rows[:-1]]
+                self.assertEqual("\n".join(text.rstrip() for text in texts), SMALL_CLASS_VIEW)
+                colours = {"0": right, "1": question, "2": wrong}
+                for number, row in enumerate(rows[:-1]):
+                    cells = [int(cell, 16) for cell in row.split("\t")[1].split()]
+                    in_map = first_row <= number < first_row + 9
+                    for column, char in enumerate(texts[number]):
+                        if char == " ":
+                            continue
+                        expected = colours[char] if in_map and column >= 5 else own
                         self.assertEqual(cells[column], expected, (row, column, char))
 
     def test_the_words_in_cyrillic_on_a_console_whose_code_page_has_none(self):

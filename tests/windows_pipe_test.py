@@ -11,10 +11,11 @@ import time
 import unittest
 
 from journal_test import entries_of
-from schet_e2e import (CLOSING, MENU, MENU_ERROR, QUESTION, SMALL_JOURNAL, SMALL_PROGRESS, VERSION,
-                       WINE_COMMAND, WINE_ENV, assert_every_line_judged, check_end_of_input_cases,
+from schet_e2e import (CLOSING, MENU, MENU_ERROR, QUESTION, SMALL_CLASS, SMALL_CLASS_VIEW,
+                       SMALL_JOURNAL, SMALL_PROGRESS, VERSION, WINE_COMMAND, WINE_ENV,
+                       assert_every_line_judged, check_end_of_input_cases,
                        check_ended_by_end_of_input, check_full_run, check_usage, environment,
-                       follow_drill, full_run_input, oem, run_pipe, run_wine_pipe)
+                       follow_drill, full_run_input, oem, run_pipe, run_wine_pipe, write_class)
 
 # Wine's ANSI code page follows the locale: 1251 in a Russian one, which has the Russian letters
 # and no others, and 1252 in an English one, which has none of them.
@@ -205,6 +206,8 @@ class Journal(unittest.TestCase):
         ]
         for option in ("--journal", "--progress"):
             for path, reason in cases:
+                if option == "--progress" and reason == "Is a directory":
+                    continue  # a folder is a class's, to show
                 with self.subTest(option=option, path=path):
                     out, err, status = run_wine_pipe("16\r\n5\r\n",
                                                      arguments=[f"{option}={path}"])
@@ -261,6 +264,63 @@ class Progress(unittest.TestCase):
             out, err, status = run_wine_pipe("", arguments=[f"--progress={path}"])
         self.assertEqual((status, err), (0, b""))
         self.assertEqual(out, oem(SMALL_PROGRESS))
+
+    def test_a_classs_view_in_the_oem_code_page_and_its_table_for_excel(self):
+        folder = temporary_folder(self)
+        write_class(os.path.join(folder, "Класс 2Б"), SMALL_CLASS)
+        path = windows_path(os.path.join(folder, "Класс 2Б"))
+        out, err, status = run_wine_pipe("", arguments=[f"--progress={path}"])
+        self.assertEqual((status, err), (0, b""))
+        self.assertEqual(out, oem(SMALL_CLASS_VIEW))
+        # A table is the same bytes on every system: UTF-8 after its byte order mark, CR LF.
+        out, err, status = run_wine_pipe("", arguments=[f"--progress={path}", "--csv=learners"])
+        self.assertEqual((status, err),
+                         (0, oem(f"schet: journal {path}\\Петя.tsv: 1 lines could not be read\n")))
+        self.assertEqual(out.decode("utf-8"),
+                         "\ufefflearner,answers,right,days_last_14,last_date,add_fluent,sub_fluent,"
+                         "mul_fluent,div_fluent\r\n"
+                         "Маша,4,4,0,2025-05-13,0,0,2,0\r\nПетя,3,2,0,2025-05-15,0,0,1,0\r\n")
+
+
+class Learners(unittest.TestCase):
+    def setUp(self):
+        # Wine's %LOCALAPPDATA%, under which the learners' folder is kept.
+        users = os.path.join(WINE_ENV["WINEPREFIX"], "drive_c", "users")
+        places = glob.glob(os.path.join(users, "*", "AppData", "Local"))
+        self.assertEqual(len(places), 1, places)
+        self.learners = os.path.join(places[0], "schet", "learners")
+        if os.path.exists(self.learners):
+            shutil.rmtree(self.learners)
+        self.addCleanup(lambda: os.path.exists(self.learners) and shutil.rmtree(self.learners))
+
+    def test_names_allowed_and_refused(self):
+        allowed = ["Маша", "Пётр Иванов", "Zoë", "anna-2_b"]
+        for name in allowed:
+            with self.subTest(name=name):
+                out, err, status = run_wine_pipe("16\r\n5\r\n", arguments=[f"--learner={name}"])
+                self.assertEqual((status, err), (0, b""))
+                with open(os.path.join(self.learners, name + ".tsv"), encoding="utf-8") as journal:
+                    self.assertEqual(len(entries_of(journal.read())), 1)
+        self.assertEqual(sorted(os.listdir(self.learners)), sorted(n + ".tsv" for n in allowed))
+        # The learners of this computer, as a class.
+        out, err, status = run_wine_pipe("", arguments=["--progress", "--learners"])
+        self.assertEqual((status, err), (0, b""))
+        self.assertTrue(plain_text(self, out).startswith("Учеников: 4.\n"), out)
+        out, err, status = run_wine_pipe("", arguments=["--progress", "--learner=Пётр Иванов"])
+        self.assertEqual((status, err), (0, b""))
+        self.assertTrue(plain_text(self, out).startswith("Ученик: Пётр Иванов\nОтветов всего: 1"),
+                        out)
+
+        for name in ("CON", "nul", "COM1", "LPT9", "a\\b", "a/b", "..", "Маша.tsv", "a:b", "a?b",
+                     " Маша"):
+            with self.subTest(name=name):
+                out, err, status = run_wine_pipe("16\r\n5\r\n", arguments=[f"--learner={name}"])
+                self.assertEqual((status, out), (2, b""))
+                self.assertEqual(err, oem(
+                    f"schet: '--learner={name}' names no learner: a name is 1 to 64 letters, "
+                    "digits, spaces, - and _, not beginning or ending with a space, and no "
+                    "device's name such as CON\n"))
+        self.assertEqual(sorted(os.listdir(self.learners)), sorted(n + ".tsv" for n in allowed))
 
 if __name__ == "__main__":
     unittest.main()
