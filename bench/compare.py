@@ -5,6 +5,7 @@ measure_process (input through a pipe, output to /dev/null). Prints each pair's 
 their ratio, and exits 1 when a goal is missed: each within 1.25 x arithmetic's
   start-up     time and peak memory (empty input: start, first prompt, end)
   full run     time and peak memory (65535 answers), where a slow path would show
+  --learner    start-up as above of a learner's drill by name, which opens their journal
 """
 
 # How much more than arithmetic's time and memory each goal allows.
@@ -21,22 +22,23 @@ import tempfile
 ANSWERS = 65535
 
 
-def measure(helper, input_path, command):
-    """Returns (seconds, peak resident kilobytes) of one run of `command`."""
+def measure(helper, input_path, command, home):
+    """Returns (seconds, peak resident kilobytes) of one run of `command`, whose home is `home`."""
     done = subprocess.run([helper, input_path] + command, capture_output=True, text=True,
-                          env={"LANG": "C.UTF-8", "PATH": "/usr/bin:/bin"}, check=False)
+                          env={"LANG": "C.UTF-8", "PATH": "/usr/bin:/bin", "HOME": home},
+                          check=False)
     if done.returncode != 0:
         sys.exit(f"{command[0]} failed with status {done.returncode}: {done.stderr}")
     nanoseconds, kilobytes = done.stdout.split()[:2]
     return int(nanoseconds) / 1e9, int(kilobytes)
 
 
-def compare(name, helper, pairs, rounds):
+def compare(name, helper, pairs, rounds, home):
     times = ([], [])
     memory = ([], [])
     for _ in range(rounds):
         for i, (command, input_path) in enumerate(pairs):
-            seconds, kilobytes = measure(helper, input_path, command)
+            seconds, kilobytes = measure(helper, input_path, command, home)
             times[i].append(seconds)
             memory[i].append(kilobytes)
     t = [statistics.median(x) for x in times]
@@ -74,9 +76,12 @@ def main():
         print(f"{ANSWERS} answers; medians of {args.rounds} runs (start-up: "
               f"{args.rounds * 5} runs)")
         ok = compare("full run", helper, [(schet, paths["schet"]),
-                                          (arithmetic, paths["arithmetic"])], args.rounds)
+                                          (arithmetic, paths["arithmetic"])], args.rounds, folder)
         ok &= compare("start-up", helper, [(schet, paths["empty"]), (arithmetic, paths["empty"])],
-                      args.rounds * 5)
+                      args.rounds * 5, folder)
+        # A learner's drill, whose journal is made by the first run and opened by the others.
+        ok &= compare("--learner", helper, [(schet + ["--learner=Маша"], paths["empty"]),
+                                            (arithmetic, paths["empty"])], args.rounds * 5, folder)
     return 0 if ok else 1
 
 

@@ -15,8 +15,13 @@ year 9999). Every command that reads a journal (--progress, --csv, --csv=facts a
 --focus) must take at most 32 MB on each, and at most 2.6 times as long on the longer as on the
 shorter, as time that grows in proportion with the length does (twice, and some room for the
 machine's noise), where time that grew with its square would take four times: the processor's
-time of the best of three runs, which the machine's other work changes less. Exits 1 when a goal
-is missed.
+time of the best of three runs, which the machine's other work changes less.
+
+Last, classes: a class of 30 learners of 2,000 answers each, and a school of 1,000 learners who
+share the 4.45 million answers of the journal above, 4,450 each, every learner's journal a file of
+one folder. --progress=FOLDER must show the school in at most 1.2 times the time --progress takes
+on the one journal of the same answers, and take at most 32 MB and 64 KB a learner. Exits 1 when
+a goal is missed.
 """
 
 import argparse
@@ -32,6 +37,8 @@ PER_DAY = 1220
 TIME_GOAL = 0.5
 MEMORY_GOAL_KB = 32 * 1024
 LINEAR_GOAL = 2.6
+SCHOOL_TIME_GOAL = 1.2
+LEARNER_MEMORY_KB = 64
 HEADER = "time\tcategory\tquestion\tanswer\tgiven\tright\tseconds\n"
 
 
@@ -150,6 +157,56 @@ def hostile_goals(schet, helper, folder):
     return ok
 
 
+def make_class(folder, learners, lines_of):
+    """Makes `folder` a class of `learners`, each a journal "learner-N.tsv" of the lines that
+    `lines_of(n)` gives, unless it is there already."""
+    if os.path.exists(folder):
+        return
+    os.makedirs(folder + ".part")
+    for n in range(learners):
+        with open(os.path.join(folder + ".part", f"learner-{n:04d}.tsv"), "w") as journal:
+            journal.write(HEADER)
+            journal.writelines(lines_of(n))
+    os.replace(folder + ".part", folder)
+
+
+def class_goals(schet, helper, journal, folder, rounds):
+    """Shows a class and a school with --progress=FOLDER, and compares the school with --progress
+    on `journal`, whose answers its learners share; returns whether every goal is met."""
+    with open(journal) as text:
+        lines = text.readlines()[1:]
+    per_learner = len(lines) // 1000
+    school = os.path.join(folder, "school")
+    make_class(school, 1000, lambda n: lines[n * per_learner:(n + 1) * per_learner])
+    small = os.path.join(folder, "class")
+    make_class(small, 30, lambda n: lines[n * 2000:(n + 1) * 2000])
+    del lines
+
+    commands = {
+        "one journal": [schet, f"--progress={journal}"],
+        "school": [schet, f"--progress={school}"],
+        "class": [schet, f"--progress={small}"],
+    }
+    runs = {name: [] for name in commands}
+    for _ in range(rounds):
+        for name, command in commands.items():
+            runs[name].append(measure(helper, command))
+    seconds = {name: statistics.median(r[0] for r in runs[name]) for name in runs}
+    memory = {name: max(r[1] for r in runs[name]) for name in runs}
+    ratio = seconds["school"] / seconds["one journal"]
+    ok = ratio <= SCHOOL_TIME_GOAL
+    print(f"school of 1000 learners, {per_learner} answers each: {seconds['school']:6.2f} s, "
+          f"--progress on their one journal {seconds['one journal']:6.2f} s, ratio {ratio:4.2f}"
+          f"  goal <= {SCHOOL_TIME_GOAL}: {'met' if ok else 'MISSED'}")
+    for name, learners in (("school", 1000), ("class", 30)):
+        goal = MEMORY_GOAL_KB + LEARNER_MEMORY_KB * learners
+        memory_ok = memory[name] <= goal
+        ok &= memory_ok
+        print(f"{name:<6} of {learners:4d} learners: {seconds[name]:6.2f} s, peak memory "
+              f"{memory[name]:6d} KB  goal <= {goal} KB: {'met' if memory_ok else 'MISSED'}")
+    return ok
+
+
 def measure(helper, command, cpu=False):
     """Returns (seconds, peak resident kilobytes) of one run of `command`: the seconds it took, or
     with `cpu` the processor's seconds it took, which other work on the machine changes less."""
@@ -205,6 +262,8 @@ def main():
           f" peak memory {memory['--focus']} KB")
     ok &= hostile_goals(schet, os.path.abspath(args.measure_process),
                         os.path.join(os.path.dirname(args.journal), "hostile"))
+    ok &= class_goals(schet, os.path.abspath(args.measure_process), args.journal,
+                      os.path.dirname(args.journal), args.rounds)
     return 0 if ok else 1
 
 
