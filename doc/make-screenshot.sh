@@ -2,8 +2,9 @@
 # Makes doc/session.svg, the picture of a session in the README, from a real run of build/schet,
 # and doc/session-light.png and doc/session-dark.png, the same screen in a real xterm with a white
 # and with a black background; doc/progress.png, `schet --progress` in a real xterm, showing the
-# journal of a week that doc/sample_journal.py makes up; and doc/map-light.png and
-# doc/map-dark.png, the map of facts of that screen on a white and on a black xterm.
+# journal of a week that doc/sample_journal.py makes up; doc/map-light.png and doc/map-dark.png,
+# the map of facts of that screen on a white and on a black xterm; and doc/class-light.png and
+# doc/class-dark.png, `schet --progress=FOLDER` of the class that doc/sample_class.py makes up.
 #
 # The drill runs in tmux on a terminal of fixed size (TERM=xterm-256color, LANG=C.UTF-8). The
 # script chooses all categories, reads each question off the screen, answers it after a pause
@@ -150,4 +151,16 @@ for theme in "${themes[@]}"; do
   read -r name background foreground <<< "$theme"
   photograph "doc/map-$name.png" "schet map $name" "$map_columns" "$map_rows" "$background" \
     "$foreground" sh -c "cat '$work/map.ans'; printf '\033[?25l'; sleep 600"
+done
+
+# The view of a class, whole, on a white and on a black xterm as tall as the view.
+rm -rf "$work/class"
+python3 doc/sample_class.py "$work/class"
+class_view="./build/schet --progress=$work/class"
+class_rows=$(($($class_view | wc -l) + 1))
+shown="$class_view; printf '\033[?25l'; sleep 600"
+for theme in "${themes[@]}"; do
+  read -r name background foreground <<< "$theme"
+  photograph "doc/class-$name.png" "schet class $name" "$columns" "$class_rows" "$background" \
+    "$foreground" env TERM=xterm-256color LANG=C.UTF-8 sh -c "$shown"
 done
