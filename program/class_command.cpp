@@ -45,14 +45,15 @@ std::string class_csv_header(Options::Csv csv) {
   return "";
 }
 
-// Says that a folder of journals holds none, as its view or table shows it: on the screen, or
-// after a table's header, on standard error. Returns the exit status, `status` when all is well.
-int show_no_journals(Options::Csv csv, int status) {
+// Says that a folder of journals holds none, as its view or table shows it: on the screen, or on
+// standard error beside a table, of which `table`, its header when not yet written, is written.
+// Returns the exit status, `status` when all is well.
+int show_no_journals(Options::Csv csv, const std::string& table, int status) {
   Console console(console_target(csv == Options::Csv::NONE ? stdout : stderr), WORDS);
   console.print_text(CLASS_NO_JOURNALS);
   if (csv == Options::Csv::NONE) return flushed(console, status);
   console.flush();
-  const int written = print_table(class_csv_header(csv));
+  const int written = print_table(table);
   return written != 0 ? written : status;
 }
 
@@ -64,15 +65,19 @@ int show_class(const Options& options, const std::string& folder) {
     // The learners' folder is made by the first drill of a learner: until then it has no journal.
     if (options.learners && reader.error().kind == ErrorKind::SYSTEM &&
         reader.error().code == ENOENT) {
-      return show_no_journals(options.csv, 0);
+      return show_no_journals(options.csv, class_csv_header(options.csv), 0);
     }
     return failed({Trouble::JOURNAL_FAILED, folder, reader.error()});
   }
   const std::int64_t fluent = fluent_milliseconds(options);
   const std::chrono::sys_days day = today();
   ClassProgress group;
-  // The first table's part to write: its header, before the first learner's records.
+  // The table's header; the tables by date and by fact are written learner by learner after it,
+  // the table by learner whole at the end.
   std::string table = class_csv_header(options.csv);
+  if (options.csv == Options::Csv::DAYS || options.csv == Options::Csv::FACTS) {
+    if (print_table(std::exchange(table, "")) != 0) return STATUS_FAILED;
+  }
   int status = 0;
   bool any = false;
   for (const std::string& name : reader.names()) {
@@ -85,7 +90,7 @@ int show_class(const Options& options, const std::string& folder) {
     any = true;
     const std::string learner = learner_of(name);
     if (options.csv == Options::Csv::DAYS) {
-      switch (write_days_table(file, path, learner, std::exchange(table, ""))) {
+      switch (write_days_table(file, path, learner, "")) {
         case TableEnd::WRITTEN:
           continue;
         case TableEnd::JOURNAL_FAILED:
@@ -103,14 +108,13 @@ int show_class(const Options& options, const std::string& folder) {
       continue;
     }
     if (options.csv == Options::Csv::FACTS) {
-      table += facts_csv_records(progress.facts(), day, learner);
-      if (print_table(std::exchange(table, "")) != 0) return STATUS_FAILED;
+      if (print_table(facts_csv_records(progress.facts(), day, learner)) != 0) return STATUS_FAILED;
     }
     // The screen says the lines skipped of each learner itself; a table, on standard error.
     if (options.csv != Options::Csv::NONE) say_skipped(reading, path);
     group.add(progress, learner, reading.skipped);
   }
-  if (!any) return show_no_journals(options.csv, status);
+  if (!any) return show_no_journals(options.csv, table, status);
   if (options.csv == Options::Csv::LEARNERS) {
     if (print_table(table + learners_csv_records(group)) != 0) return STATUS_FAILED;
   }
