@@ -147,3 +147,19 @@ void Console::note_failure() {
   // A stream that failed without a cause of its own is taken as an input/output error.
   if (error_ == 0) error_ = errno != 0 ? errno : EIO;
 }
+
+char stand_in(char16_t character) {
+  switch (character) {
+    case u'«':
+    case u'»':
+    case u'“':
+    case u'”':
+    case u'„':
+      return '"';
+    case u'—':
+    case u'–':
+      return '-';
+    default:
+      return '?';
+  }
+}

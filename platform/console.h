@@ -160,16 +160,25 @@ std::u16string utf16_of(std::string_view utf8);
 // takes on a console.
 std::size_t characters_of(std::string_view utf8);
 
+// Returns the ASCII character written for `character` where a character set lacks it: '"' for the
+// quotation marks « » “ ” „, '-' for the dashes — and –, '?' for any other.
+char stand_in(char16_t character);
+
 // Returns the words `text` converted to `charset`, each character that the set lacks written as
-// "?". On POSIX an unknown set gives UTF-8.
+// its stand_in. On POSIX an unknown set gives UTF-8.
 std::string encode_text(const std::string& charset, std::u16string_view text);
 
 // Returns true when the program has a console window to itself, as when it was started from
 // the desktop, which closes with the program. Never on POSIX.
 bool has_own_window();
 
-// Writes `text`, UTF-8, to `stream`, standard error as a rule, so that the user can read it: as it
-// is on POSIX, whose paths are bytes; on Windows in UTF-16 to a console, else in the OEM code page.
+// Returns the character set in which write_error_text takes words that are not ASCII: the
+// locale's on POSIX, as its paths are; UTF-8 on Windows, where it converts them for the console.
+std::string error_text_charset();
+
+// Writes `text`, in error_text_charset(), to `stream`, standard error as a rule, so that the user
+// can read it: as it is on POSIX, whose paths are bytes; on Windows in UTF-16 to a console, else
+// in the OEM code page.
 void write_error_text(std::FILE* stream, std::string_view text);
 
 // Writes `bytes` to `stream` exactly as they are, passing on what the stream gathered first: on

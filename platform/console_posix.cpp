@@ -78,10 +78,10 @@ std::string encode_text(const std::string& charset, std::u16string_view text) {
     const std::size_t done = iconv(converter, &in, &in_left, &out, &out_left);
     result.append(chunk, static_cast<std::size_t>(out - chunk));
     if (done != static_cast<std::size_t>(-1) || errno == E2BIG) continue;
-    // A character the set lacks (EILSEQ) or a lone surrogate at the end (EINVAL): write "?" for
-    // it and go on after it, a surrogate pair counting as one character.
-    result.push_back('?');
+    // A character the set lacks (EILSEQ) or a lone surrogate at the end (EINVAL): write its
+    // stand-in and go on after it, a surrogate pair counting as one character.
     const char16_t* unit = reinterpret_cast<const char16_t*>(in);
+    result.push_back(stand_in(unit[0]));
     const bool pair =
         in_left >= 2 * sizeof(char16_t) && is_high_surrogate(unit[0]) && is_low_surrogate(unit[1]);
     const std::size_t skip = (pair ? 2 : 1) * sizeof(char16_t);
@@ -158,6 +158,8 @@ ConsoleTarget console_target(std::FILE* stream) {
           colour_mode(terminal, std::getenv("TERM"), std::getenv("NO_COLOR"), colours),
           locale_codeset()};
 }
+
+std::string error_text_charset() { return locale_codeset(); }
 
 void write_error_text(std::FILE* stream, std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stream);

@@ -37,8 +37,13 @@ TEST(EncodeText, WritesCyrillicInEachCharset) {
   }
 }
 
-TEST(EncodeText, WritesAQuestionMarkForEachCharacterTheSetLacks) {
+TEST(EncodeText, WritesAStandInOrAQuestionMarkForEachCharacterTheSetLacks) {
   EXPECT_EQ(encode_text("KOI8-R", u"a€b"), "a?b");
+  // Quotation marks and dashes have stand-ins of ASCII; a set that has them keeps them.
+  EXPECT_EQ(encode_text("KOI8-R", u"«a» — “b” – „c“"), "\"a\" - \"b\" - \"c\"");
+  EXPECT_EQ(encode_text("CP1251", u"«a» — b"),
+            "\xAB"
+            "a\xBB \x97 b");
   EXPECT_EQ(encode_text("ISO-8859-1", u"Да!"),
             "??"
             "!");

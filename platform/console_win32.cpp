@@ -182,9 +182,20 @@ std::string encode_text(const std::string& charset, std::u16string_view text) {
   return converted;
 }
 
-std::string oem_text(std::wstring_view utf16) {
-  // No best fit: a character that the code page lacks is "?", never a look-alike that would name
-  // another file.
+std::string oem_text(std::wstring_view given) {
+  // A character that the code page lacks and that has a stand-in (a quotation mark, a dash) is
+  // written as its stand-in.
+  std::wstring utf16(given);
+  for (wchar_t& unit : utf16) {
+    if (stand_in(static_cast<char16_t>(unit)) == '?') continue;
+    BOOL lacked = FALSE;
+    char byte[2];
+    WideCharToMultiByte(CP_OEMCP, WC_NO_BEST_FIT_CHARS, &unit, 1, byte, sizeof byte, nullptr,
+                        &lacked);
+    if (lacked) unit = static_cast<wchar_t>(stand_in(static_cast<char16_t>(unit)));
+  }
+  // No best fit: any other character that the code page lacks is "?", never a look-alike that
+  // would name another file.
   const int size = static_cast<int>(utf16.size());
   const int bytes = WideCharToMultiByte(CP_OEMCP, WC_NO_BEST_FIT_CHARS, utf16.data(), size, nullptr,
                                         0, nullptr, nullptr);
@@ -193,6 +204,8 @@ std::string oem_text(std::wstring_view utf16) {
                       nullptr, nullptr);
   return text;
 }
+
+std::string error_text_charset() { return "UTF-8"; }
 
 void write_error_text(std::FILE* stream, std::string_view text) {
   // What the stream gathered goes first, so that the lines keep their order.

@@ -41,7 +41,7 @@ std::wstring wide(std::string_view utf8);
 std::string narrow(std::wstring_view utf16);
 
 // Returns `utf16` in the OEM code page, in one or two bytes a character as the code page has it,
-// and each character that the code page lacks as "?".
+// and each character that the code page lacks as its stand_in.
 std::string oem_text(std::wstring_view utf16);
 
 // Returns true when a console read that failed with `error` is to be read again: Ctrl+C cuts a

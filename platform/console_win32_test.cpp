@@ -92,8 +92,10 @@ TEST(WriteErrorText, WritesAFileOrAPipeInTheOemCodePageAndItsLineEnds) {
        "schet: journal Z:\\\x86\xE3\xE0\xAD\xA0\xAB\\\xF1\xA6.tsv: Permission denied\r\n"},
       {journal_line, _O_BINARY,
        "schet: journal Z:\\\x86\xE3\xE0\xAD\xA0\xAB\\\xF1\xA6.tsv: Permission denied\n"},
-      // A character that the code page lacks is "?", even where it has a look-alike.
+      // A character that the code page lacks is "?", even where it has a look-alike; a quotation
+      // mark or a dash that it lacks is its stand-in.
       {"a\u20ACb\u0100c\n", _O_BINARY, "a?b?c\n"},
+      {"\u00ABa\u00BB \u2014 b\n", _O_BINARY, "\"a\" - b\n"},
   };
   for (const Case& c : cases) {
     std::FILE* stream = std::tmpfile();
