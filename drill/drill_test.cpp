@@ -264,11 +264,10 @@ TEST(RunDrill, StopsReadingSoonOnceTheOutputFails) {
     EXPECT_EQ(run_drill(io, tally), DrillEnd::OUTPUT_LOST) << input.size();
     EXPECT_LE(file_offset(lines.stream), 4096) << input.size();
     EXPECT_LT(tally.correct + tally.wrong, 200) << input.size();
-    // One line, with the cause as the C library words it.
+    // One line, with the cause the console met.
     ASSERT_NE(console.output_error(), 0);
-    EXPECT_EQ(
-        stream_contents(errors),
-        "schet: standard output: " + std::string(std::strerror(console.output_error())) + "\n");
+    EXPECT_EQ(stream_contents(errors),
+              said({Trouble::OUTPUT_FAILED, {}, system_error(console.output_error())}));
     std::fclose(errors);
   }
 }
@@ -282,8 +281,11 @@ TEST(RunDrill, EndsOnAFailedReadAsAtTheEndOfInputAndSaysWhy) {
   const DrillRun run = run_on(input, draws);
   EXPECT_EQ(run.end, DrillEnd::READ_FAILED);
   EXPECT_EQ(run.output, console_text(MENU + "\n"));
-  EXPECT_EQ(run.errors.rfind("schet: standard input: ", 0), 0u) << run.errors;
+  // One line, of the input and the cause that the file gave.
   EXPECT_EQ(run.errors.find('\n'), run.errors.size() - 1) << "one line: " << run.errors;
+  const std::string input_failed = said({Trouble::INPUT_FAILED, {}, system_error(EIO)});
+  const std::size_t cause = input_failed.rfind(": ");
+  EXPECT_EQ(run.errors.substr(0, cause + 2), input_failed.substr(0, cause + 2)) << run.errors;
 }
 
 TEST(RunDrill, EndsAtAnInterruptionOrAFailedReadWithTheReportAndTheConsolesOwnColours) {
@@ -316,7 +318,7 @@ TEST(RunDrill, EndsAtAnInterruptionOrAFailedReadWithTheReportAndTheConsolesOwnCo
     EXPECT_EQ(run.end, c.end);
     EXPECT_EQ(run.output, console_text(MENU + c.after_menu));
     EXPECT_EQ(run.errors, c.end == DrillEnd::READ_FAILED
-                              ? "schet: standard input: " + std::string(std::strerror(EIO)) + "\n"
+                              ? said({Trouble::INPUT_FAILED, {}, system_error(EIO)})
                               : "");
   }
 }
@@ -355,15 +357,15 @@ TEST(RunDrill, EndsAfterTheAnswersItWasGivenWithAReportAndTheClosingLine) {
   EXPECT_EQ(run.end, DrillEnd::FINISHED);
   EXPECT_EQ(run.tally.answered(), 3);
   EXPECT_EQ(run.output,
-            console_text(MENU + "3 * 7 = " + expected_verdict(true, 21, 0) + "3 * 4 = " +
-                         expected_verdict(false, 12, 0) + "3 * 1 = " +
-                         expected_verdict(true, 3, 0) + expected_report(2, 1, 66, 0, 0) +
-                         std::string(EXPECTED_CLOSING)));
+            console_text(MENU + "3 * 7 = " + expected_verdict(true, 21, 0) +
+                         "3 * 4 = " + expected_verdict(false, 12, 0) +
+                         "3 * 1 = " + expected_verdict(true, 3, 0) +
+                         expected_report(2, 1, 66, 0, 0) + std::string(EXPECTED_CLOSING)));
   // One answer: the same, after the first.
   const DrillRun one = run_in_memory("16\n20\n", THREE_QUESTIONS, {.questions = 1});
-  EXPECT_EQ(one.output, console_text(MENU + "3 * 7 = " + expected_verdict(false, 21, 0) +
-                                     expected_report(0, 1, 0, 0, 0) +
-                                     std::string(EXPECTED_CLOSING)));
+  EXPECT_EQ(one.output,
+            console_text(MENU + "3 * 7 = " + expected_verdict(false, 21, 0) +
+                         expected_report(0, 1, 0, 0, 0) + std::string(EXPECTED_CLOSING)));
 }
 
 // A practice that asks its scripted questions while they last, and notes what it hears.
@@ -395,12 +397,12 @@ TEST(RunDrill, AsksTheFirstPracticeThatChoosesAQuestionThenDrawsAndTellsEveryPra
   // every answer.
   ScriptedPractice first({{MULTIPLY, 7, 8, 56}});
   ScriptedPractice second({{MULTIPLY, 2, 2, 4}, {MULTIPLY, 2, 2, 4}});
-  const DrillRun run = run_in_memory("16\n56\n4\n5\n21\n", {5, 2, 6, 5, 5, 5},
-                                     {.practices = {&first, &second}});
+  const DrillRun run =
+      run_in_memory("16\n56\n4\n5\n21\n", {5, 2, 6, 5, 5, 5}, {.practices = {&first, &second}});
   EXPECT_EQ(run.output, console_text(MENU + "7 * 8 = " + expected_verdict(true, 56, 0) +
-                                     "2 * 2 = " + expected_verdict(true, 4, 0) + "2 * 2 = " +
-                                     expected_verdict(false, 4, 0) + "3 * 7 = " +
-                                     expected_verdict(true, 21, 0) + "6 * 6 = \n" +
+                                     "2 * 2 = " + expected_verdict(true, 4, 0) +
+                                     "2 * 2 = " + expected_verdict(false, 4, 0) +
+                                     "3 * 7 = " + expected_verdict(true, 21, 0) + "6 * 6 = \n" +
                                      expected_report(3, 1, 75, 0, 0)));
   const std::vector<std::string> heard = {"7 * 8 right", "2 * 2 right", "2 * 2 wrong",
                                           "3 * 7 right"};

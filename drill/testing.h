@@ -12,6 +12,7 @@
 #include "drill/drill.h"
 #include "drill/random.h"
 #include "platform/testing.h"
+#include "words/messages.h"
 
 // A random source that yields scripted draws in turn, and fails the test when asked for more
 // (then yielding 5, which ends any question's choice of category).
@@ -46,4 +47,14 @@ inline DrillIo test_drill_io(
           .random = random,
           .seed_random = [] {},
           .milliseconds = std::move(milliseconds)};
+}
+
+// Returns the bytes that say() writes for `message` to a file: in the language of whoever runs the
+// tests, and on Windows in the OEM code page.
+inline std::string said(const Message& message) {
+  std::FILE* stream = std::tmpfile();
+  say(stream, message);
+  std::string text = stream_contents(stream);
+  std::fclose(stream);
+  return text;
 }

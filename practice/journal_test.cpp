@@ -697,7 +697,7 @@ TEST(KeptJournal, SaysOnceThatAnAnswerCouldNotBeKeptAndGoesOn) {
     journal.judged(answer);
     EXPECT_EQ(journal.failed(), !opened) << path;
     EXPECT_EQ(stream_contents(errors),
-              opened ? "" : message_line({Trouble::JOURNAL_FAILED, path, file.error()}))
+              opened ? "" : said({Trouble::JOURNAL_FAILED, path, file.error()}))
         << path;
     std::fclose(errors);
   }

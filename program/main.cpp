@@ -18,6 +18,7 @@
 #include "platform/arguments.h"
 #include "platform/console.h"
 #include "platform/input.h"
+#include "platform/language.h"
 #include "program/commands.h"
 #include "program/options.h"
 #include "words/messages.h"
@@ -32,7 +33,16 @@ int print_command_line_text(CommandLineText text) {
   return flushed(console, 0);
 }
 
-int show_usage(const Options&) { return print_command_line_text(USAGE); }
+// Prints the usage in the user's language, or in both where it is not known; returns the exit
+// status.
+int show_usage(const Options&) {
+  Console console(console_target(stdout), COMMAND_LINE_TEXTS);
+  const Language language = user_language();
+  if (language != Language::ENGLISH) console.print_text(USAGE_RUSSIAN);
+  if (language == Language::UNKNOWN) console.print_text(USAGE_BETWEEN);
+  if (language != Language::RUSSIAN) console.print_text(USAGE_ENGLISH);
+  return flushed(console, 0);
+}
 
 int show_version(const Options&) { return print_command_line_text(VERSION_LINE); }
 
@@ -72,9 +82,13 @@ int main(int argc, char* argv[]) {
   const std::vector<std::string_view> arguments(given.begin(), given.end());
   const Options options = read_command_line(arguments);
   if (options.refused) {
-    say(stderr, {options.refusal == Options::Refusal::LEARNER_NAME ? Trouble::LEARNER_REFUSED
-                                                                   : Trouble::ARGUMENT_REFUSED,
-                 *options.refused});
+    const Refusal& refusal = *options.refused;
+    say(stderr, {.trouble = refusal.trouble,
+                 .subject = refusal.subject,
+                 .other = refusal.other,
+                 .another = refusal.another,
+                 .least = refusal.least,
+                 .most = refusal.most});
     return STATUS_USAGE;
   }
   for (const Command& command : COMMANDS) {

@@ -4,15 +4,29 @@
 // who asks the program what it is; --retry, --journal, --focus, --questions and --fluent, which
 // shape a drill; --learner, which names whose journal a drill keeps or --progress shows; and
 // --progress, with --csv, --fluent and --learners, which shows a journal, or a class's, instead of
-// starting a drill. Anything else, an option given twice, a number out of its range, or options
-// that do not go together (a table of them in options.cpp) are refused rather than starting a
-// session that nobody asked for.
+// starting a drill; -h and -V are --help and --version, and --progress --journal=FILE is
+// --progress=FILE, as users type them. Anything else, an option given twice, a number out of its
+// range, or options that do not go together (a table of them in options.cpp) are refused, saying
+// what is wrong, rather than starting a session that nobody asked for.
 #pragma once
 
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+
+#include "words/messages.h"
+
+// Why the command line is refused, as a line on standard error says it: the trouble and what it
+// names (see Trouble and Message).
+struct Refusal {
+  Trouble trouble = Trouble::UNKNOWN_OPTION;
+  std::string subject = {};  // the argument refused, as it was given, or its value
+  std::string other = {};  // the option it concerns, or one given before it, or the nearest option
+  std::string another = {};  // a second option that it concerns
+  int least = 0;             // the range of a number
+  int most = 0;
+};
 
 // What the command line asks for.
 struct Options {
@@ -43,11 +57,9 @@ struct Options {
   bool learners = false;
   enum class Csv { NONE, DAYS, FACTS, LEARNERS };
   Csv csv = Csv::NONE;
-  // Why an argument is refused: it is not taken, or it names no learner.
-  enum class Refusal { ARGUMENT, LEARNER_NAME };
-  // The first argument that is not taken, and the rest is not looked at; nothing when all are.
-  std::optional<std::string> refused;
-  Refusal refusal = Refusal::ARGUMENT;
+  // The first argument that is not taken, with what is wrong with it, and the rest is not looked
+  // at; nothing when all are taken.
+  std::optional<Refusal> refused;
 };
 
 // Returns what `arguments` (the program's name not included) ask for.

@@ -8,6 +8,51 @@
 
 namespace {
 
+// Returns a refusal in a few words: "refused", what is wrong, the argument, and what it names.
+std::string refusal_shown(const Refusal& refusal) {
+  const auto trouble = [](Trouble trouble) -> std::string {
+    switch (trouble) {
+      case Trouble::UNKNOWN_OPTION:
+        return "unknown";
+      case Trouble::UNEXPECTED_ARGUMENT:
+        return "unexpected";
+      case Trouble::NUMBER_REFUSED:
+        return "number";
+      case Trouble::TABLE_REFUSED:
+        return "table";
+      case Trouble::NAME_MISSING:
+        return "no name";
+      case Trouble::VALUE_NOT_TAKEN:
+        return "no value taken";
+      case Trouble::GIVEN_TWICE:
+        return "twice";
+      case Trouble::OPTIONS_CONFLICT:
+        return "conflict";
+      case Trouble::OPTION_NEEDS:
+        return "needs";
+      case Trouble::STANDS_ALONE:
+        return "alone";
+      case Trouble::LEARNER_REFUSED:
+        return "name";
+      default:
+        return "other";
+    }
+  };
+  std::string shown = "refused ";
+  shown += trouble(refusal.trouble);
+  shown += " ";
+  shown += refusal.subject;
+  if (!refusal.other.empty()) shown += " / " + refusal.other;
+  if (!refusal.another.empty()) shown += " / " + refusal.another;
+  if (refusal.least != 0 || refusal.most != 0) {
+    shown += ' ';
+    shown += std::to_string(refusal.least);
+    shown += "..";
+    shown += std::to_string(refusal.most);
+  }
+  return shown;
+}
+
 TEST(ReadCommandLine, TakesTheOptionsThatGoTogetherAndRefusesTheFirstThatDoesNot) {
   using Action = Options::Action;
   using Csv = Options::Csv;
@@ -15,13 +60,10 @@ TEST(ReadCommandLine, TakesTheOptionsThatGoTogetherAndRefusesTheFirstThatDoesNot
   // what the progress takes.
   struct Case {
     std::vector<std::string_view> arguments;
-    std::string read;  // what it reads as, or, after "refused ", the argument refused
+    std::string read;  // what it reads as, or, after "refused ", what is wrong and with what
   };
   const auto shown = [](const Options& options) -> std::string {
-    if (options.refused) {
-      const bool name = options.refusal == Options::Refusal::LEARNER_NAME;
-      return (name ? "refused name " : "refused ") + *options.refused;
-    }
+    if (options.refused) return refusal_shown(*options.refused);
     const std::string learner = options.learner.empty() ? "" : " learner " + options.learner;
     switch (options.action) {
       case Action::HELP:
@@ -69,53 +111,74 @@ TEST(ReadCommandLine, TakesTheOptionsThatGoTogetherAndRefusesTheFirstThatDoesNot
       {{"--csv", "--progress=j"}, "progress j csv"},
       {{"--progress", "--csv=facts", "--fluent=60"}, "progress  csv=facts fluent 60"},
       {{"--fluent=1", "--progress"}, "progress  fluent 1"},
-      // Refused: the first argument that is not taken.
-      {{"foo"}, "refused foo"},
-      {{"-h"}, "refused -h"},
-      {{""}, "refused "},
-      {{"--help", "--version"}, "refused --version"},
-      {{"--retry", "--help"}, "refused --help"},
-      {{"--retry", "--retry"}, "refused --retry"},
-      {{"--journal", "--journal=x"}, "refused --journal=x"},
-      {{"--journal="}, "refused --journal="},
-      {{"--journals"}, "refused --journals"},
-      {{"--progress", "--retry"}, "refused --retry"},
-      {{"--journal", "--progress"}, "refused --progress"},
-      {{"--progress="}, "refused --progress="},
-      {{"--csv"}, "refused --csv"},
-      {{"--progress", "--csv", "--csv"}, "refused --csv"},
-      {{"--progress", "--csv", "--csv=facts"}, "refused --csv=facts"},
-      {{"--retry", "--csv"}, "refused --csv"},
-      {{"--csv=facts"}, "refused --csv=facts"},
-      {{"--progress", "--csv="}, "refused --csv="},
-      {{"--progress", "--csv=days"}, "refused --csv=days"},
+      // Refused: the first argument that is not taken, saying why.
+      {{"foo"}, "refused unexpected foo"},
+      {{"-h"}, "help"},
+      {{"-V"}, "version"},
+      {{"-x"}, "refused unknown -x"},
+      {{"-hV"}, "refused unknown -hV"},
+      {{""}, "refused unexpected "},
+      {{"--help", "--version"}, "refused alone --version / --help"},
+      {{"--retry", "--help"}, "refused alone --help / --help"},
+      {{"--help", "--retry"}, "refused alone --retry / --help"},
+      {{"-h", "-h"}, "refused alone -h / --help"},
+      {{"--retry", "--retry"}, "refused twice --retry / --retry"},
+      {{"--retry=yes"}, "refused no value taken --retry=yes / --retry"},
+      {{"--focus="}, "refused no value taken --focus= / --focus"},
+      {{"--journal", "--journal=x"}, "refused twice --journal=x / --journal"},
+      {{"--journal="}, "refused no name --journal= / --journal"},
+      {{"--journals"}, "refused unknown --journals / --journal"},
+      // The nearest option to a slip, when one is near.
+      {{"--focuss"}, "refused unknown --focuss / --focus"},
+      {{"--hepl"}, "refused unknown --hepl / --help"},
+      {{"--qestions=5"}, "refused unknown --qestions=5 / --questions"},
+      {{"--learnr=Маша"}, "refused unknown --learnr=Маша / --learner"},
+      {{"--colour"}, "refused unknown --colour"},
+      {{"--"}, "refused unknown --"},
+      {{"--progress", "--retry"}, "refused conflict --retry / --progress"},
+      // --progress with --journal shows that journal, as a parent who keeps it so types it.
+      {{"--journal", "--progress"}, "progress "},
+      {{"--progress", "--journal=Аня.tsv"}, "progress Аня.tsv"},
+      {{"--journal=Аня.tsv", "--progress", "--csv"}, "progress Аня.tsv csv"},
+      {{"--progress=a.tsv", "--journal=b.tsv"},
+       "refused conflict --journal=b.tsv / --progress=a.tsv"},
+      {{"--progress", "--journal=a.tsv", "--learner=Маша"},
+       "refused conflict --learner=Маша / --journal=a.tsv"},
+      {{"--progress="}, "refused no name --progress= / --progress"},
+      {{"--csv"}, "refused needs --csv / --progress"},
+      {{"--progress", "--csv", "--csv"}, "refused twice --csv / --csv"},
+      {{"--progress", "--csv", "--csv=facts"}, "refused twice --csv=facts / --csv"},
+      {{"--retry", "--csv"}, "refused needs --csv / --progress"},
+      {{"--csv=facts"}, "refused needs --csv=facts / --progress"},
+      {{"--progress", "--csv="}, "refused table  / --csv"},
+      {{"--progress", "--csv=days"}, "refused table days / --csv"},
       // --focus draws its own questions, and shows no progress.
-      {{"--focus", "--progress"}, "refused --progress"},
-      {{"--progress", "--focus"}, "refused --focus"},
-      {{"--focus", "--retry"}, "refused --retry"},
-      {{"--retry", "--focus"}, "refused --focus"},
-      {{"--focus", "--focus"}, "refused --focus"},
+      {{"--focus", "--progress"}, "refused conflict --progress / --focus"},
+      {{"--progress", "--focus"}, "refused conflict --focus / --progress"},
+      {{"--focus", "--retry"}, "refused conflict --retry / --focus"},
+      {{"--retry", "--focus"}, "refused conflict --focus / --retry"},
+      {{"--focus", "--focus"}, "refused twice --focus / --focus"},
       // Numbers out of their range, not numbers, or given twice.
-      {{"--questions=0"}, "refused --questions=0"},
-      {{"--questions=65536"}, "refused --questions=65536"},
-      {{"--questions=-5"}, "refused --questions=-5"},
-      {{"--questions=+5"}, "refused --questions=+5"},
-      {{"--questions=5x"}, "refused --questions=5x"},
-      {{"--questions= 5"}, "refused --questions= 5"},
-      {{"--questions="}, "refused --questions="},
-      {{"--questions"}, "refused --questions"},
-      {{"--questions=99999999999"}, "refused --questions=99999999999"},
-      {{"--questions=5", "--questions=5"}, "refused --questions=5"},
-      {{"--progress", "--questions=5"}, "refused --questions=5"},
-      {{"--questions=5", "--progress"}, "refused --progress"},
-      {{"--focus", "--fluent=0"}, "refused --fluent=0"},
-      {{"--focus", "--fluent=61"}, "refused --fluent=61"},
-      {{"--focus", "--fluent=2.5"}, "refused --fluent=2.5"},
-      {{"--focus", "--fluent"}, "refused --fluent"},
-      {{"--focus", "--fluent=6", "--fluent=6"}, "refused --fluent=6"},
+      {{"--questions=0"}, "refused number 0 / --questions 1..65535"},
+      {{"--questions=65536"}, "refused number 65536 / --questions 1..65535"},
+      {{"--questions=-5"}, "refused number -5 / --questions 1..65535"},
+      {{"--questions=+5"}, "refused number +5 / --questions 1..65535"},
+      {{"--questions=5x"}, "refused number 5x / --questions 1..65535"},
+      {{"--questions= 5"}, "refused number  5 / --questions 1..65535"},
+      {{"--questions="}, "refused number  / --questions 1..65535"},
+      {{"--questions"}, "refused number  / --questions 1..65535"},
+      {{"--questions=99999999999"}, "refused number 99999999999 / --questions 1..65535"},
+      {{"--questions=5", "--questions=5"}, "refused twice --questions=5 / --questions"},
+      {{"--progress", "--questions=5"}, "refused conflict --questions=5 / --progress"},
+      {{"--questions=5", "--progress"}, "refused conflict --progress / --questions=5"},
+      {{"--focus", "--fluent=0"}, "refused number 0 / --fluent 1..60"},
+      {{"--focus", "--fluent=61"}, "refused number 61 / --fluent 1..60"},
+      {{"--focus", "--fluent=2.5"}, "refused number 2.5 / --fluent 1..60"},
+      {{"--focus", "--fluent"}, "refused number  / --fluent 1..60"},
+      {{"--focus", "--fluent=6", "--fluent=6"}, "refused twice --fluent=6 / --fluent"},
       // --fluent tells what the journal's facts are: nothing to a drill that draws no facts.
-      {{"--fluent=6"}, "refused --fluent=6"},
-      {{"--retry", "--fluent=06"}, "refused --fluent=06"},
+      {{"--fluent=6"}, "refused needs --fluent=6 / --progress / --focus"},
+      {{"--retry", "--fluent=06"}, "refused needs --fluent=06 / --progress / --focus"},
       // A learner by name, for a drill, --focus and --progress; the learners of this computer.
       {{"--learner=Маша"}, "drill learner Маша"},
       {{"--focus", "--learner=Анна-Мария 2", "--questions=40"},
@@ -125,18 +188,22 @@ TEST(ReadCommandLine, TakesTheOptionsThatGoTogetherAndRefusesTheFirstThatDoesNot
       {{"--progress", "--learners"}, "progress  learners"},
       {{"--learners", "--progress", "--csv=learners"}, "progress  csv=learners learners"},
       {{"--progress=class", "--csv=learners"}, "progress class csv=learners"},
-      {{"--learner=Маша", "--journal"}, "refused --journal"},
-      {{"--journal=j.tsv", "--learner=Маша"}, "refused --learner=Маша"},
-      {{"--learner=Маша", "--learner=Петя"}, "refused --learner=Петя"},
-      {{"--learner="}, "refused --learner="},
-      {{"--learner"}, "refused --learner"},
-      {{"--learners"}, "refused --learners"},
-      {{"--progress", "--learners", "--retry"}, "refused --retry"},
-      {{"--progress", "--learners", "--learner=Маша"}, "refused --learner=Маша"},
-      {{"--progress=class", "--learners"}, "refused --learners"},
-      {{"--progress=j.tsv", "--learner=Маша"}, "refused --learner=Маша"},
-      {{"--progress", "--learner=Маша", "--csv=learners"}, "refused --csv=learners"},
-      {{"--progress", "--csv=learner"}, "refused --csv=learner"},
+      {{"--learner=Маша", "--journal"}, "refused conflict --journal / --learner=Маша"},
+      {{"--journal=j.tsv", "--learner=Маша"}, "refused conflict --learner=Маша / --journal=j.tsv"},
+      {{"--learner=Маша", "--learner=Петя"}, "refused twice --learner=Петя / --learner"},
+      {{"--learner="}, "refused name --learner="},
+      {{"--learner"}, "refused name --learner"},
+      {{"--learners"}, "refused needs --learners / --progress"},
+      {{"--progress", "--learners", "--retry"}, "refused conflict --retry / --progress"},
+      {{"--progress", "--learners", "--learner=Маша"},
+       "refused conflict --learner=Маша / --learners"},
+      {{"--progress=class", "--learners"}, "refused conflict --learners / --progress=class"},
+      {{"--progress=j.tsv", "--learner=Маша"},
+       "refused conflict --learner=Маша / --progress=j.tsv"},
+      {{"--progress", "--learner=Маша", "--csv=learners"},
+       "refused conflict --csv=learners / --learner=Маша"},
+      {{"--progress", "--csv=learner"}, "refused table learner / --csv"},
+      {{"--learners=all"}, "refused no value taken --learners=all / --learners"},
       // A name that could leave its folder, or that no file may have.
       {{"--learner=../Маша"}, "refused name --learner=../Маша"},
       {{"--learner=CON"}, "refused name --learner=CON"},

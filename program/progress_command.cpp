@@ -82,7 +82,7 @@ int show_progress(const Options& options) {
   }
   // A table by learner is a class's: one journal is no class.
   if (options.csv == Options::Csv::LEARNERS) {
-    say(stderr, {Trouble::ARGUMENT_REFUSED, "--csv=learners"});
+    say(stderr, {Trouble::CLASS_TABLE_OF_ONE, "--csv=learners"});
     return STATUS_USAGE;
   }
   const bool learner = !options.learner.empty();

@@ -12,8 +12,8 @@ import subprocess
 import tempfile
 import unittest
 
-from schet_e2e import (JOURNAL_HEADER, SCHET, SMALL_CLASS, SMALL_CLASS_VIEW, environment, run_pipe,
-                       write_class)
+from schet_e2e import (HELP_HINT, JOURNAL_HEADER, SCHET, SMALL_CLASS, SMALL_CLASS_VIEW, environment,
+                       run_pipe, write_class)
 
 NOBODY = 65534
 NO_JOURNALS = "В папке нет журналов учеников.\n"
@@ -21,7 +21,7 @@ BYTE_ORDER_MARK = "\ufeff"
 LEARNERS_HEADER = ("learner,answers,right,days_last_14,last_date,add_fluent,sub_fluent,"
                    "mul_fluent,div_fluent\r\n")
 REFUSED_NAME = ("' names no learner: a name is 1 to 64 letters, digits, spaces, - and _, not "
-                "beginning or ending with a space, and no device's name such as CON\n")
+                "beginning or ending with a space, and no device's name such as CON\n" + HELP_HINT)
 
 
 def journal_day(days_ago):
@@ -83,25 +83,32 @@ class Learner(Folder):
         self.assertEqual(os.listdir(self.folder), [])
 
     def test_options_that_do_not_go_with_a_learner(self):
-        for command, refused in (
-                (["--learner=Маша", "--learner=Петя"], "--learner=Петя"),
-                (["--learner=Маша", "--journal"], "--journal"),
-                (["--journal=j.tsv", "--learner=Маша"], "--learner=Маша"),
-                (["--learner="], "--learner="),
-                (["--progress=j.tsv", "--learner=Маша"], "--learner=Маша"),
-                (["--progress", "--learner=Маша", "--csv=learners"], "--csv=learners"),
-                (["--learners"], "--learners"),
-                (["--progress", "--learners", "--learner=Маша"], "--learner=Маша"),
-                (["--progress", "--learners", "--retry"], "--retry"),
-                (["--progress", "--learners", "--focus"], "--focus"),
-                (["--progress", "--learners", "--questions=5"], "--questions=5"),
-                (["--progress", "--learners", "--learners"], "--learners"),
-                (["--progress=folder", "--learners"], "--learners")):
+        for command, line in (
+                (["--learner=Маша", "--learner=Петя"], "option --learner is given twice"),
+                (["--learner=Маша", "--journal"], "--learner=Маша and --journal do not go together"),
+                (["--journal=j.tsv", "--learner=Маша"],
+                 "--journal=j.tsv and --learner=Маша do not go together"),
+                (["--learner="], "'--learner=' names no learner: a name is 1 to 64 letters, digits, "
+                                 "spaces, - and _, not beginning or ending with a space, and no "
+                                 "device's name such as CON"),
+                (["--progress=j.tsv", "--learner=Маша"],
+                 "--progress=j.tsv and --learner=Маша do not go together"),
+                (["--progress", "--learner=Маша", "--csv=learners"],
+                 "--learner=Маша and --csv=learners do not go together"),
+                (["--learners"], "--learners goes only with --progress"),
+                (["--progress", "--learners", "--learner=Маша"],
+                 "--learners and --learner=Маша do not go together"),
+                (["--progress", "--learners", "--retry"], "--progress and --retry do not go together"),
+                (["--progress", "--learners", "--focus"], "--progress and --focus do not go together"),
+                (["--progress", "--learners", "--questions=5"],
+                 "--progress and --questions=5 do not go together"),
+                (["--progress", "--learners", "--learners"], "option --learners is given twice"),
+                (["--progress=folder", "--learners"],
+                 "--progress=folder and --learners do not go together")):
             with self.subTest(command=command):
                 run = self.schet(*command)
                 self.assertEqual((run.status, run.out), (2, b""))
-                self.assertEqual(run.err.decode(),
-                                 f"schet: unexpected argument '{refused}' (see schet --help)\n")
+                self.assertEqual(run.err.decode(), f"schet: {line}\n{HELP_HINT}")
         self.assertEqual(os.listdir(self.folder), [])
 
     def test_progress_and_focus_of_a_learner_say_whose_they_are(self):
@@ -308,7 +315,8 @@ class ClassView(Folder):
         run = self.schet(f"--progress={journal}", "--csv=learners")
         self.assertEqual((run.status, run.out), (2, b""))
         self.assertEqual(run.err.decode(),
-                         "schet: unexpected argument '--csv=learners' (see schet --help)\n")
+                         "schet: --csv=learners is a class's table: give --progress=FOLDER or "
+                         f"--learners\n{HELP_HINT}")
 
     def test_passes_over_what_is_no_journal_to_read_and_writes_nothing(self):
         folder = os.path.join(self.folder, "class")

@@ -153,6 +153,62 @@ PLAIN_SYMBOLS = str.maketrans("█▒·", "#+.")
 
 # The project's version, which `schet --version` prints.
 VERSION = os.environ.get("SCHET_VERSION", "1.0.0")
+
+# The line after each refusal of the command line, in English and in Russian.
+HELP_HINT = "Try 'schet --help' for more information.\n"
+HELP_HINT_RUSSIAN = "Попробуйте «schet --help» для получения более подробного описания.\n"
+
+# Each refused command line, with the line that says what is wrong in English and in Russian.
+REFUSALS = [
+    (("foo",), "unexpected argument 'foo'", "лишний аргумент «foo»"),
+    (("",), "unexpected argument ''", "лишний аргумент «»"),
+    (("--focuss",), "unknown option '--focuss'; did you mean --focus?",
+     "неизвестный ключ «--focuss»; может быть, --focus?"),
+    (("--hepl",), "unknown option '--hepl'; did you mean --help?",
+     "неизвестный ключ «--hepl»; может быть, --help?"),
+    (("--colour",), "unknown option '--colour'", "неизвестный ключ «--colour»"),
+    (("--questions=0",), "invalid argument '0' for --questions: a number from 1 to 65535 is needed",
+     "неверный аргумент «0» для --questions: нужно число от 1 до 65535"),
+    (("--questions=70000",),
+     "invalid argument '70000' for --questions: a number from 1 to 65535 is needed",
+     "неверный аргумент «70000» для --questions: нужно число от 1 до 65535"),
+    (("--focus", "--fluent=2.5"),
+     "invalid argument '2.5' for --fluent: a number from 1 to 60 is needed",
+     "неверный аргумент «2.5» для --fluent: нужно число от 1 до 60"),
+    (("--progress", "--csv=days"),
+     "invalid argument 'days' for --csv: it is --csv, --csv=facts or --csv=learners",
+     "неверный аргумент «days» для --csv: можно --csv, --csv=facts или --csv=learners"),
+    (("--journal=",), "no name after the = of '--journal=': give --journal=FILE, or --journal alone",
+     "в «--journal=» нет имени после =: укажите --journal=ФАЙЛ или просто --journal"),
+    (("--focus=1",), "option --focus takes no value: '--focus=1'",
+     "ключ --focus пишется без значения: «--focus=1»"),
+    (("--retry", "--retry"), "option --retry is given twice", "ключ --retry указан дважды"),
+    (("--questions=5", "--questions=6"), "option --questions is given twice",
+     "ключ --questions указан дважды"),
+    (("--focus", "--retry"), "--focus and --retry do not go together",
+     "--focus и --retry нельзя указывать вместе"),
+    (("--progress", "--journal=a.tsv", "--learner=Маша"),
+     "--journal=a.tsv and --learner=Маша do not go together",
+     "--journal=a.tsv и --learner=Маша нельзя указывать вместе"),
+    (("--fluent=3",), "--fluent=3 goes only with --progress or --focus",
+     "--fluent=3 указывается только вместе с --progress или --focus"),
+    (("--csv",), "--csv goes only with --progress", "--csv указывается только вместе с --progress"),
+    (("--retry", "--help"), "--help goes with no other argument",
+     "--help указывается без других аргументов"),
+    (("--version", "foo"), "--version goes with no other argument",
+     "--version указывается без других аргументов"),
+    (("--learner=../Маша",),
+     "'--learner=../Маша' names no learner: a name is 1 to 64 letters, digits, spaces, - and _, "
+     "not beginning or ending with a space, and no device's name such as CON",
+     "«--learner=../Маша» — не имя ученика: имя — это от 1 до 64 букв, цифр, пробелов, - и _, "
+     "без пробела в начале и в конце, и не имя устройства, такое как CON"),
+    (("--progress=nope.tsv", "--csv=learners"),
+     "--csv=learners is a class's table: give --progress=FOLDER or --learners",
+     "--csv=learners — таблица класса: укажите --progress=ПАПКА или --learners"),
+    # A control character would break the line: it is shown as \xHH.
+    (("a\nb\x1b",), "unexpected argument 'a\\x0Ab\\x1B'", "лишний аргумент «a\\x0Ab\\x1B»"),
+]
+
 # The first line of each half of `schet --help`, the Russian and the English one.
 USAGE_LINES = tuple(TEXTS["USAGE_FIRST_LINES"])
 
@@ -216,15 +272,21 @@ WINE_ENV = {
 }
 
 
-def run_wine_pipe(stdin, timeout=60, arguments=()):
-    """Runs schet.exe with `arguments` and with `stdin` on a pipe; returns a Run."""
-    return run_pipe(stdin, command=WINE_COMMAND + list(arguments), timeout=timeout, **WINE_ENV)
+def run_wine_pipe(stdin, timeout=60, arguments=(), **env):
+    """Runs schet.exe with `arguments` and with `stdin` on a pipe, in WINE_ENV with `env`; returns
+    a Run."""
+    return run_pipe(stdin, command=WINE_COMMAND + list(arguments), timeout=timeout,
+                    **dict(WINE_ENV, **env))
+
+
+# The ASCII stand-ins of the characters that code page 866 and KOI8-R lack.
+STAND_INS = str.maketrans({"«": '"', "»": '"', "—": "-"})
 
 
 def oem(text):
     """`text` as the Windows build writes it to a file or a pipe: code page 866, each line ending
-    in CR LF."""
-    return text.replace("\n", "\r\n").encode("cp866")
+    in CR LF, and the quotation marks and dashes that it lacks as their stand-ins."""
+    return text.translate(STAND_INS).replace("\n", "\r\n").encode("cp866")
 
 
 def check_usage(test, text):
@@ -239,7 +301,7 @@ def check_usage(test, text):
             test.assertTrue(half.startswith(usage_line), half)
             test.assertEqual(sorted(int(code) for code in re.findall(r"(\d+)  [^\d\s]", half)),
                              [1, 2, 4, 8, 16, 32, 63])
-            for needed in ("\n  --help  ", "\n  --version  ", "\n  --retry  ", "\n  --journal[=",
+            for needed in ("\n  -h, --help  ", "\n  -V, --version  ", "\n  --retry  ", "\n  --journal[=",
                            "\n  --progress[=", "\n  --csv  ", "\n  --learner=", "\n  --learners  ",
                            "\n  --csv=learners  ", "journal.tsv", "Ctrl+D", "Ctrl+Z",
                            "Ctrl+C", "man schet", "README.txt"):

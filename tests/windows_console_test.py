@@ -259,18 +259,18 @@ class Console(unittest.TestCase):
 
     def test_an_error_names_a_path_in_cyrillic_on_a_console_of_any_code_page(self):
         # A line on standard error reaches the console in UTF-16, as the drill's words do: on the
-        # code page 866 of a Russian locale, and on the 437 of an English one, which has no
-        # Cyrillic letter.
+        # code page 866 of a Russian locale, in Russian, and on the 437 of an English one, which
+        # has no Cyrillic letter, in English.
         folder = tempfile.mkdtemp()
         self.addCleanup(shutil.rmtree, folder)
         path = "Z:" + folder.replace("/", "\\") + "\\Нет\\Журнал.tsv"
-        for lang in ("ru_RU.UTF-8", "en_US.UTF-8"):
+        for lang, line in (("ru_RU.UTF-8", f"schet: журнал {path}: нет такого файла или папки\n"),
+                           ("en_US.UTF-8", f"schet: journal {path}: No such file or directory\n")):
             with self.subTest(LANG=lang):
                 self.start(command=WINE_COMMAND + [f"--journal={path}"], errors_shown=True,
                            LANG=lang)
                 self.assertEqual(self.term.finish(timeout=20), 1)
-                self.assertEqual(screen(self.term.screen),
-                                 drawn(f"schet: journal {path}: No such file or directory\n"))
+                self.assertEqual(screen(self.term.screen), drawn(line))
 
     def test_ctrl_c_and_ctrl_z_end_the_drill_with_a_report_and_give_the_attribute_back(self):
         # The probe sets white on blue and runs the drill on its console four times, reading

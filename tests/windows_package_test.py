@@ -51,20 +51,21 @@ class WindowsZip(unittest.TestCase):
 
 class ReadMe(unittest.TestCase):
     def test_the_lines_it_quotes_for_a_journal_are_those_that_schet_says(self):
-        # Each line quoted in either half, run as it is, with a temporary folder for its drive D:
-        # and the folders it names made there.
+        # Each line quoted in either half, run as it is, in the half's language, with a temporary
+        # folder for its drive D: and the folders it names made there.
         with open(os.path.join(SOURCE_DIR, TEXTS["README.txt"]), encoding="utf-8") as file:
-            quoted = re.findall(r"^   (schet: journal (.+?): .+?)(?:  +\(.*\))?$", file.read(),
-                                re.M)
+            quoted = re.findall(r"^   (schet: (journal|журнал) (.+?): .+?)$", file.read(), re.M)
         self.assertEqual(len(quoted), 6, quoted)
         with tempfile.TemporaryDirectory() as drive:
-            for line, path in sorted(set(quoted)):
+            for line, word, path in sorted(set(quoted)):
                 with self.subTest(line):
                     if path.startswith("D:\\"):
                         os.makedirs(os.path.join(drive, *path[3:].split("\\")), exist_ok=True)
                         path = "Z:" + drive.replace("/", "\\") + path[2:]
                         line = line.replace("D:", "Z:" + drive.replace("/", "\\"), 1)
-                    _, err, status = run_wine_pipe("", arguments=[f"--journal={path}"])
+                    # Wine speaks the language of the locale's messages.
+                    english = {"LC_MESSAGES": "en_US.UTF-8"} if word == "journal" else {}
+                    _, err, status = run_wine_pipe("", arguments=[f"--journal={path}"], **english)
                     self.assertEqual((status, err), (1, oem(line + "\n")))
 
 

@@ -11,10 +11,11 @@ import time
 import unittest
 
 from journal_test import entries_of
-from schet_e2e import (CLOSING, MENU, MENU_ERROR, QUESTION, SMALL_CLASS, SMALL_CLASS_VIEW,
-                       SMALL_JOURNAL, SMALL_PROGRESS, VERSION, WINE_COMMAND, WINE_ENV,
+from schet_e2e import (CLOSING, HELP_HINT, HELP_HINT_RUSSIAN, MENU, MENU_ERROR, QUESTION, REFUSALS,
+                       SMALL_CLASS, SMALL_CLASS_VIEW, SMALL_JOURNAL, SMALL_PROGRESS,
+                       USAGE_LINES, VERSION, WINE_COMMAND, WINE_ENV,
                        assert_every_line_judged, check_end_of_input_cases,
-                       check_ended_by_end_of_input, check_full_run, check_usage, environment,
+                       check_ended_by_end_of_input, check_full_run, environment,
                        follow_drill, full_run_input, oem, run_pipe, run_wine_pipe, write_class)
 
 # Wine's ANSI code page follows the locale: 1251 in a Russian one, which has the Russian letters
@@ -73,13 +74,23 @@ class CommandLine(unittest.TestCase):
         out, err, status = run_wine_pipe("", arguments=["--version"])
         self.assertEqual((status, out, err), (0, oem(f"schet {VERSION}\n"), b""))
 
-        out, err, status = run_wine_pipe("", arguments=["--help"])
-        self.assertEqual((status, err), (0, b""))
-        check_usage(self, plain_text(self, out))
-
-        out, err, status = run_wine_pipe("63\n1\n", arguments=["foo"])
-        self.assertEqual((status, out), (2, b""))
-        self.assertIn(b"'foo'", err)
+        # The usage and the refusals in the language of the user's interface, which Wine takes
+        # from the locale's messages: Russian, and English in a Russian locale otherwise.
+        english = {"LC_MESSAGES": "en_US.UTF-8"}
+        for language, env in ((1, {}), (0, english)):
+            out, err, status = run_wine_pipe("", arguments=["--help"], **env)
+            self.assertEqual((status, err), (0, b""))
+            help_text = plain_text(self, out)
+            self.assertTrue(help_text.startswith(USAGE_LINES[1 - language]), help_text)
+            self.assertNotIn(USAGE_LINES[language], help_text)
+            for arguments, *lines in REFUSALS:
+                if not all(argument.isprintable() and argument for argument in arguments):
+                    continue  # no control character or empty argument through Wine's command line
+                with self.subTest(language=language, arguments=arguments):
+                    out, err, status = run_wine_pipe("63\n1\n", arguments=list(arguments), **env)
+                    self.assertEqual((status, out), (2, b""))
+                    self.assertEqual(err, oem(f"schet: {lines[language]}\n"
+                                              f"{(HELP_HINT, HELP_HINT_RUSSIAN)[language]}"))
 
 
 class Drill(unittest.TestCase):
@@ -192,12 +203,12 @@ class Journal(unittest.TestCase):
         folder = temporary_folder(self)
         os.mkdir(os.path.join(folder, "Журнал"))
         base = windows_path(folder)
-        device = "a device, not a file"
-        not_allowed = "a name that Windows does not allow for a file"
+        device = "это устройство, а не файл"
+        not_allowed = "такого имени файла Windows не допускает"
         cases = [
             # The journal named, and the reason said.
-            (f"{base}\\Нет\\журнал.tsv", "No such file or directory"),
-            (f"{base}\\Журнал", "Is a directory"),
+            (f"{base}\\Нет\\журнал.tsv", "нет такого файла или папки"),
+            (f"{base}\\Журнал", "это папка"),
             (f"{base}\\Журнал\\CON.tsv", device),
             ("CON", device),
             ("CONIN$", device),
@@ -206,13 +217,13 @@ class Journal(unittest.TestCase):
         ]
         for option in ("--journal", "--progress"):
             for path, reason in cases:
-                if option == "--progress" and reason == "Is a directory":
+                if option == "--progress" and reason == "это папка":
                     continue  # a folder is a class's, to show
                 with self.subTest(option=option, path=path):
                     out, err, status = run_wine_pipe("16\r\n5\r\n",
                                                      arguments=[f"{option}={path}"])
                     self.assertEqual((status, out, err),
-                                     (1, b"", oem(f"schet: journal {path}: {reason}\n")))
+                                     (1, b"", oem(f"schet: журнал {path}: {reason}\n")))
 
     def test_five_drills_keeping_one_journal_at_once_lose_nothing_and_tear_nothing(self):
         path = os.path.join(temporary_folder(self), "journal.tsv")
@@ -275,7 +286,7 @@ class Progress(unittest.TestCase):
         # A table is the same bytes on every system: UTF-8 after its byte order mark, CR LF.
         out, err, status = run_wine_pipe("", arguments=[f"--progress={path}", "--csv=learners"])
         self.assertEqual((status, err),
-                         (0, oem(f"schet: journal {path}\\Петя.tsv: 1 lines could not be read\n")))
+                         (0, oem(f"schet: журнал {path}\\Петя.tsv: не удалось прочитать 1 строку\n")))
         self.assertEqual(out.decode("utf-8"),
                          "\ufefflearner,answers,right,days_last_14,last_date,add_fluent,sub_fluent,"
                          "mul_fluent,div_fluent\r\n"
@@ -317,9 +328,9 @@ class Learners(unittest.TestCase):
                 out, err, status = run_wine_pipe("16\r\n5\r\n", arguments=[f"--learner={name}"])
                 self.assertEqual((status, out), (2, b""))
                 self.assertEqual(err, oem(
-                    f"schet: '--learner={name}' names no learner: a name is 1 to 64 letters, "
-                    "digits, spaces, - and _, not beginning or ending with a space, and no "
-                    "device's name such as CON\n"))
+                    f"schet: «--learner={name}» — не имя ученика: имя — это от 1 до 64 букв, "
+                    "цифр, пробелов, - и _, без пробела в начале и в конце, и не имя устройства, "
+                    f"такое как CON\n{HELP_HINT_RUSSIAN}"))
         self.assertEqual(sorted(os.listdir(self.learners)), sorted(n + ".tsv" for n in allowed))
 
 if __name__ == "__main__":

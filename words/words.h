@@ -246,15 +246,18 @@ inline constexpr NumberFormat MULTIPLICATION_QUESTION = "%d * %d = ";  // the on
 inline constexpr NumberFormat DIVISION_QUESTION = " %d / %d = ";
 
 // What the command line prints instead of a drill, named in the order of COMMAND_LINE_TEXTS: the
-// answers to `schet --help` and `schet --version`. A catalogue of its own, converted only for them.
+// answers to `schet --help`, in the user's language or, where that is not known, in both, and to
+// `schet --version`. A catalogue of its own, converted only for them.
 enum CommandLineText : std::size_t {
-  USAGE,
+  USAGE_RUSSIAN,
+  USAGE_BETWEEN,
+  USAGE_ENGLISH,
   VERSION_LINE,
 };
 
 inline constexpr std::u16string_view COMMAND_LINE_TEXTS[] = {
-    // Russian first, then English. No character outside code page 866 and KOI8-R, so that
-    // every console shows all of it.
+    // Russian, then English, with an empty line between where both are shown. No character
+    // outside code page 866 and KOI8-R, so that every console shows all of it.
     u"Использование: schet [--retry | --focus] [--journal[=ФАЙЛ] | --learner=ИМЯ]\n"
     u"                     [--questions=N] [--fluent=СЕКУНДЫ]\n"
     u"       schet --progress[=ФАЙЛ | =ПАПКА] [--learner=ИМЯ | --learners]\n"
@@ -282,18 +285,19 @@ inline constexpr std::u16string_view COMMAND_LINE_TEXTS[] = {
     u"  --questions=N     закончить после N ответов (от 1 до 65535)\n"
     u"  --fluent=СЕКУНДЫ  с --focus или --progress: пример выучен, когда на него\n"
     u"                    верно отвечают не дольше этого (от 1 до 60, обычно 3)\n"
-    u"  --progress[=ФАЙЛ] показать успехи по журналу, а не начинать занятие;\n"
-    u"                    с папкой: успехи класса, по журналу *.tsv на ученика\n"
+    u"  --progress[=ФАЙЛ] показать успехи по журналу, а не начинать занятие\n"
+    u"                    (--progress --journal=ФАЙЛ тоже); с папкой: успехи\n"
+    u"                    класса, по журналу *.tsv на ученика\n"
     u"  --learners        с --progress: успехи всех учеников этого компьютера\n"
     u"  --csv             с --progress: таблица CSV по дням и разделам\n"
     u"  --csv=facts       с --progress: таблица CSV по примерам\n"
     u"  --csv=learners    с --progress класса: таблица CSV по ученикам\n"
-    u"  --help            показать эту справку\n"
-    u"  --version         показать версию\n"
+    u"  -h, --help        показать эту справку\n"
+    u"  -V, --version     показать версию\n"
     u"Журнал по умолчанию: $XDG_STATE_HOME/schet/journal.tsv или\n"
     u"~/.local/state/schet/journal.tsv (в Windows %LOCALAPPDATA%\\schet\\journal.tsv);\n"
-    u"журналы учеников: ИМЯ.tsv в папке learners рядом с ним.\n"
-    u"\n"
+    u"журналы учеников: ИМЯ.tsv в папке learners рядом с ним.\n",
+    u"\n",
     u"Usage: schet [--retry | --focus] [--journal[=FILE] | --learner=NAME]\n"
     u"             [--questions=N] [--fluent=SECONDS]\n"
     u"       schet --progress[=FILE | =FOLDER] [--learner=NAME | --learners]\n"
@@ -322,14 +326,15 @@ inline constexpr std::u16string_view COMMAND_LINE_TEXTS[] = {
     u"  --questions=N     end after N answers (1 to 65535)\n"
     u"  --fluent=SECONDS  with --focus or --progress: a fact is learnt when answered\n"
     u"                    right within this (1 to 60, 3 unless set)\n"
-    u"  --progress[=FILE] show the progress the journal holds, instead of a drill;\n"
-    u"                    of a folder: a class's, one journal *.tsv a learner\n"
+    u"  --progress[=FILE] show the progress the journal holds, instead of a drill\n"
+    u"                    (--progress --journal=FILE too); of a folder: a class's,\n"
+    u"                    one journal *.tsv a learner\n"
     u"  --learners        with --progress: every learner's on this computer\n"
     u"  --csv             with --progress: a CSV table by day and category\n"
     u"  --csv=facts       with --progress: a CSV table by fact\n"
     u"  --csv=learners    with --progress of a class: a CSV table by learner\n"
-    u"  --help            show this help\n"
-    u"  --version         show the version\n"
+    u"  -h, --help        show this help\n"
+    u"  -V, --version     show the version\n"
     u"The journal is kept at $XDG_STATE_HOME/schet/journal.tsv or\n"
     u"~/.local/state/schet/journal.tsv (on Windows %LOCALAPPDATA%\\schet\\journal.tsv);\n"
     u"a learner's is NAME.tsv in the folder learners beside it.\n",
