@@ -113,7 +113,7 @@ void print_verdict(Console& console, bool correct, std::int32_t answer, std::int
   }
   console.set_colour(Colour::DIM);
   console.print_number(SECONDS_NUMBER, seconds);
-  console.print_text(SECONDS_TAKEN);
+  console.print_text(agreeing(SECONDS_TAKEN_FORMS, seconds));
 }
 
 // Returns the next question of `mask`: the first that a practice of the drill chooses, else the

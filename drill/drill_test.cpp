@@ -4,7 +4,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "drill/question.h"
@@ -27,6 +29,7 @@ struct Setting {
   bool own_window = false;
   int questions = MAX_QUESTIONS;
   std::vector<Practice*> practices = {};
+  std::span<const std::u16string_view> words = WORDS;
 };
 
 // One drill run in memory.
@@ -41,7 +44,7 @@ struct DrillRun {
 // Runs a drill on the lines of `input`, drawing from `random`.
 DrillRun run_on(LineSource& input, RandomSource& random, const Setting& setting = {}) {
   DrillRun run;
-  MemoryConsole out(WORDS, setting.colours);
+  MemoryConsole out(setting.words, setting.colours);
   std::FILE* errors = std::tmpfile();
   std::int64_t now = 1000000;
   std::size_t next_tick = 0;
@@ -339,6 +342,58 @@ TEST(RunDrill, AfterTheSuspendKeyShowsThePromptAgainAndTimesTheQuestionSinceItWa
                          "3 * 7 = " + RIGHT_COLOUR + " правельно" + DIM_COLOUR + " (2 секунд)\n" +
                          QUESTION_COLOUR + "3 * 4 = " + DIM_COLOUR + "\n" +
                          expected_report(1, 0, 100, 2, 2) + OWN_COLOUR));
+}
+
+TEST(RunDrill, InCorrectSpellingAsksTheSameAndMendsOnlyTheWords) {
+  // Three answers, in 1, 2 and 21 seconds, 24 in all and 8 on average: the seconds take each form
+  // of their noun.
+  const Setting original = {.ticks = {0, 1000, 0, 2000, 0, 21000}, .questions = 3};
+  Setting correct = original;
+  correct.words = WORDS_CORRECTLY_SPELT;
+  const std::string input = "16\n21\n13\n3\n";
+  const DrillRun as_ever = run_in_memory(input, THREE_QUESTIONS, original);
+  const DrillRun mended = run_in_memory(input, THREE_QUESTIONS, correct);
+  EXPECT_EQ(mended.tally.total_seconds, 24);
+  // Every slip of the original, and what it becomes; each is in the original's transcript.
+  const std::pair<std::string, std::string> mends[] = {
+      {"Cложность", "Сложность"},
+      {" правельно (1 секунд)", " правильно (1 секунда)"},
+      {" неправельно", " неправильно"},
+      {"(2 секунд)", "(2 секунды)"},
+      {" правельно (21 секунд)", " правильно (21 секунда)"},
+      {"Правельных", "Правильных"},
+      {"Неправельных", "Неправильных"},
+      {"праельных", "правильных"},
+      {"24 секунд.", "24 секунды."},
+      {"8 секунды.", "8 секунд."},
+  };
+  std::string expected = as_ever.output;
+  for (const auto& [slip, word] : mends) {
+    const std::size_t at = expected.find(console_text(slip));
+    ASSERT_NE(at, std::string::npos) << slip;
+    expected.replace(at, console_text(slip).size(), console_text(word));
+  }
+  EXPECT_EQ(mended.output, expected);
+}
+
+TEST(AgreeingWords, TakeTheFormOfTheSecondsThatTheNumberAsksFor) {
+  // The original's words are the same after every number; the mended ones agree with it.
+  for (const std::int64_t seconds : {0, 1, 2, 4, 5, 11, 12, 21, 22, 25, 101, 111, 112}) {
+    EXPECT_EQ(WORDS[agreeing(SECONDS_TAKEN_FORMS, seconds)], u" секунд)\n") << seconds;
+    EXPECT_EQ(WORDS[agreeing(REPORT_AVERAGE_SECONDS_FORMS, seconds)], u" секунды.\n\n");
+  }
+  struct Case {
+    std::int64_t seconds;
+    std::u16string_view taken;
+  };
+  const Case cases[] = {{0, u" секунд)\n"},    {1, u" секунда)\n"},  {2, u" секунды)\n"},
+                        {4, u" секунды)\n"},   {5, u" секунд)\n"},   {11, u" секунд)\n"},
+                        {12, u" секунд)\n"},   {21, u" секунда)\n"}, {22, u" секунды)\n"},
+                        {101, u" секунда)\n"}, {111, u" секунд)\n"}, {112, u" секунд)\n"}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(WORDS_CORRECTLY_SPELT[agreeing(SECONDS_TAKEN_FORMS, c.seconds)], c.taken)
+        << c.seconds;
+  }
 }
 
 TEST(RunDrill, InAWindowOfItsOwnWaitsForALineAfterAnEarlyEnd) {

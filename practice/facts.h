@@ -127,6 +127,9 @@ class FactBook {
   // Returns what is known of `fact`, which must be one.
   const FactRecord& record(const Fact& fact) const;
 
+  // Returns the fluency time T by which the facts are judged.
+  std::int64_t fluent_milliseconds() const { return fluent_milliseconds_; }
+
   // Returns how many facts of `category`, one tracked fact by fact, are in each state, by
   // FactState: they add up to FACTS_PER_CATEGORY.
   std::array<std::size_t, FACT_STATES> state_counts(Category category) const;

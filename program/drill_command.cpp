@@ -88,7 +88,8 @@ int drill(const Options& options) {
   }
   // Kept once a write beyond the limit of a file's size fails rather than ends the program.
   practices.start_keeping();
-  Console console(console_target(stdout), WORDS);
+  Console console(console_target(stdout),
+                  options.correct_spelling ? std::span(WORDS_CORRECTLY_SPELT) : std::span(WORDS));
   Input input(stdin, interrupts);
   const DrillIo io{
       .input = input,

@@ -27,20 +27,22 @@ enum class Option {
   CSV,
   LEARNER,
   LEARNERS,
+  SPELLING,
 };
-constexpr std::size_t OPTION_COUNT = 11;
+constexpr std::size_t OPTION_COUNT = 12;
 
 // Pairs of options that do not go together: of each pair, the one given later is refused.
 // --focus draws its own questions, which --retry would draw too; --progress shows the journal
 // instead of a drill, which the others shape (--journal=FILE beside it names the journal to show);
 // --learner names the journal that --journal would name; --learners shows the journals of all the
-// learners, not one.
+// learners, not one; --spelling is of the drill's words, which neither shows.
 constexpr std::pair<Option, Option> CONFLICTS[] = {
-    {Option::RETRY, Option::FOCUS},      {Option::PROGRESS, Option::RETRY},
-    {Option::PROGRESS, Option::FOCUS},   {Option::PROGRESS, Option::QUESTIONS},
-    {Option::LEARNER, Option::JOURNAL},  {Option::LEARNERS, Option::LEARNER},
-    {Option::LEARNERS, Option::RETRY},   {Option::LEARNERS, Option::FOCUS},
-    {Option::LEARNERS, Option::JOURNAL}, {Option::LEARNERS, Option::QUESTIONS},
+    {Option::RETRY, Option::FOCUS},       {Option::PROGRESS, Option::RETRY},
+    {Option::PROGRESS, Option::FOCUS},    {Option::PROGRESS, Option::QUESTIONS},
+    {Option::LEARNER, Option::JOURNAL},   {Option::LEARNERS, Option::LEARNER},
+    {Option::LEARNERS, Option::RETRY},    {Option::LEARNERS, Option::FOCUS},
+    {Option::LEARNERS, Option::JOURNAL},  {Option::LEARNERS, Option::QUESTIONS},
+    {Option::PROGRESS, Option::SPELLING}, {Option::LEARNERS, Option::SPELLING},
 };
 
 // Options that mean something only beside another: --csv says how to show the progress, --fluent
@@ -59,7 +61,7 @@ constexpr Needs NEEDS[] = {
 // The name of each option, in the order of Option, as the refusals name it.
 constexpr std::string_view OPTION_NAMES[] = {
     "--help",   "--version",  "--retry", "--focus",   "--journal",  "--questions",
-    "--fluent", "--progress", "--csv",   "--learner", "--learners",
+    "--fluent", "--progress", "--csv",   "--learner", "--learners", "--spelling",
 };
 static_assert(std::size(OPTION_NAMES) == OPTION_COUNT, "a name for each option");
 
@@ -226,6 +228,15 @@ Reading take_value(Options& options, std::string_view argument) {
           {.trouble = Trouble::TABLE_REFUSED, .subject = std::string(*table), .other = "--csv"});
     }
     return taken(Option::CSV);
+  }
+  if (const std::optional<std::string_view> spelling = value_of(argument, "--spelling")) {
+    if (*spelling != "correct") {
+      return refused({.trouble = Trouble::SPELLING_REFUSED,
+                      .subject = std::string(*spelling),
+                      .other = "--spelling"});
+    }
+    options.correct_spelling = true;
+    return taken(Option::SPELLING);
   }
   if (const std::optional<std::string_view> name = value_of(argument, "--learner")) {
     options.learner = *name;

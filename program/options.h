@@ -1,8 +1,9 @@
 // The command line: what the program is asked to do.
 //
 // The drill itself takes no arguments. Options added on purpose: --help and --version, for a user
-// who asks the program what it is; --retry, --journal, --focus, --questions and --fluent, which
-// shape a drill; --learner, which names whose journal a drill keeps or --progress shows; and
+// who asks the program what it is; --retry, --journal, --focus, --questions, --fluent and
+// --spelling, which shape a drill; --learner, which names whose journal a drill keeps or --progress
+// shows; and
 // --progress, with --csv, --fluent and --learners, which shows a journal, or a class's, instead of
 // starting a drill; -h and -V are --help and --version, and --progress --journal=FILE is
 // --progress=FILE, as users type them. Anything else, an option given twice, a number out of its
@@ -49,6 +50,8 @@ struct Options {
   // --learner=NAME: the journal is the learner's own, NAME.tsv in the learners' folder, for a drill
   // (which keeps it, as --journal does), --focus and --progress.
   std::string learner;
+  // --spelling=correct: the drill's words in correct Russian, in place of the original's slips.
+  bool correct_spelling = false;
   // --progress[=FILE] reads the journal at `progress_file`, or a class's journals when that is a
   // folder, or where the journal is kept when it is empty; --learners reads the learners' folder
   // as a class's. --csv prints it for a spreadsheet by day and category, --csv=facts by fact, and

@@ -20,6 +20,8 @@ std::string refusal_shown(const Refusal& refusal) {
         return "number";
       case Trouble::TABLE_REFUSED:
         return "table";
+      case Trouble::SPELLING_REFUSED:
+        return "spelling";
       case Trouble::NAME_MISSING:
         return "no name";
       case Trouble::VALUE_NOT_TAKEN:
@@ -87,6 +89,7 @@ TEST(ReadCommandLine, TakesTheOptionsThatGoTogetherAndRefusesTheFirstThatDoesNot
     if (options.journal) drill += " journal " + options.journal_file;
     if (options.questions) drill += " questions " + std::to_string(options.questions);
     if (options.fluent_seconds) drill += " fluent " + std::to_string(options.fluent_seconds);
+    if (options.correct_spelling) drill += " correct spelling";
     return drill + learner;
   };
   const Case cases[] = {
@@ -204,6 +207,17 @@ TEST(ReadCommandLine, TakesTheOptionsThatGoTogetherAndRefusesTheFirstThatDoesNot
        "refused conflict --csv=learners / --learner=Маша"},
       {{"--progress", "--csv=learner"}, "refused table learner / --csv"},
       {{"--learners=all"}, "refused no value taken --learners=all / --learners"},
+      // The drill's words in correct Russian, for any drill.
+      {{"--spelling=correct"}, "drill correct spelling"},
+      {{"--focus", "--learner=Маша", "--spelling=correct"},
+       "drill focus correct spelling learner Маша"},
+      {{"--spelling=correct", "--retry", "--questions=5"},
+       "drill retry questions 5 correct spelling"},
+      {{"--spelling=original"}, "refused spelling original / --spelling"},
+      {{"--spelling"}, "refused spelling  / --spelling"},
+      {{"--spelling=correct", "--spelling=correct"},
+       "refused twice --spelling=correct / --spelling"},
+      {{"--progress", "--spelling=correct"}, "refused conflict --spelling=correct / --progress"},
       // A name that could leave its folder, or that no file may have.
       {{"--learner=../Маша"}, "refused name --learner=../Маша"},
       {{"--learner=CON"}, "refused name --learner=CON"},

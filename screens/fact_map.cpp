@@ -75,6 +75,10 @@ void print_fact_maps(Console& console, const FactBook& book) {
     legend.word(entry.words);
   }
   console.print_text(LINE_END);
+  // What learnt means, which the map shows of each fact.
+  console.print_text(MAP_LEGEND_LEARNT);
+  console.print_number(PROGRESS_NUMBER, book.fluent_milliseconds() / 1000);
+  console.print_text(MAP_LEGEND_LEARNT_END);
 
   const MapCells cells{
       .width = 1,

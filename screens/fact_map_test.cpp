@@ -20,9 +20,10 @@ struct Try {
   std::int64_t milliseconds;
 };
 
-// Returns the facts of `tries`, counted in their order, with the fluency time of 3 seconds.
-FactBook book_of(const std::vector<Try>& tries) {
-  FactBook book(3000);
+// Returns the facts of `tries`, counted in their order, with the fluency time of 3 seconds
+// unless told.
+FactBook book_of(const std::vector<Try>& tries, std::int64_t fluent_milliseconds = 3000) {
+  FactBook book(fluent_milliseconds);
   for (const Try& t : tries) {
     book.add(
         entry_at(std::string(t.date) + "T09:00:00+03:00", t.question, t.right, t.milliseconds));
@@ -47,11 +48,16 @@ std::string maps_of(MemoryConsole& out, const FactBook& book) {
   return out.written();
 }
 
+// What learnt means, as the legend's second line says it with the fluency time of 3 seconds.
+const std::string LEARNT_MEANS =
+    "  выучен: верно и не дольше 3 с в два последних дня, когда его решали\n";
+
 // The map of MULTIPLICATION_TRIES in the block symbols, and in the plain ones.
 constexpr const char* MULTIPLICATION_MAP =
     "\n"
     "Карта примеров:\n"
     "  █ выучен   ▒ закрепляется   x с ошибкой   · новый\n"
+    "  выучен: верно и не дольше 3 с в два последних дня, когда его решали\n"
     "\n"
     "  Умножение\n"
     "     1 2 3 4 5 6 7 8 9\n"
@@ -70,6 +76,7 @@ constexpr const char* MULTIPLICATION_MAP_PLAIN =
     "\n"
     "Карта примеров:\n"
     "  # выучен   + закрепляется   x с ошибкой   . новый\n"
+    "  выучен: верно и не дольше 3 с в два последних дня, когда его решали\n"
     "\n"
     "  Умножение\n"
     "     1 2 3 4 5 6 7 8 9\n"
@@ -92,6 +99,16 @@ TEST(FactMap, ShowsEachStateBySymbolWithALegendAnExampleAndTheFluentCount) {
   EXPECT_EQ(maps_of(out, book_of(MULTIPLICATION_TRIES)), console_text(MULTIPLICATION_MAP));
 }
 
+TEST(FactMap, SaysWhatLearntMeansWithTheFluencyTimeItIsJudgedBy) {
+  // With 9 seconds, 4 * 5, answered in 9, is learning as well; the legend says the time.
+  MemoryConsole out(WORDS);
+  const std::string maps = maps_of(out, book_of(MULTIPLICATION_TRIES, 9000));
+  EXPECT_NE(maps.find(console_text("  выучен: верно и не дольше 9 с в два последних дня, когда его "
+                                   "решали\n")),
+            std::string::npos)
+      << maps;
+}
+
 TEST(FactMap, ShowsTheCategoriesWithTriesInTheMenusOrderTwoAbreast) {
   // One try of each category, in the opposite order: 9 + 9 learning, (1 + 9) - 9 missed,
   // 2 * 3 and (9 * 1) / 1 fluent; and a two-digit sum, which is no fact.
@@ -108,6 +125,7 @@ TEST(FactMap, ShowsTheCategoriesWithTriesInTheMenusOrderTwoAbreast) {
       "\n"
       "Карта примеров:\n"
       "  █ выучен   ▒ закрепляется   x с ошибкой   · новый\n"
+      "  выучен: верно и не дольше 3 с в два последних дня, когда его решали\n"
       "\n"
       "  Сложение 1-10                       Вычитание 1-10\n"
       "     1 2 3 4 5 6 7 8 9                   1 2 3 4 5 6 7 8 9\n"
@@ -191,7 +209,8 @@ TEST(FactMap, ColoursEachStateAndGivesTheConsoleItsOwnColoursBack) {
   };
   std::string expected = "\nКарта примеров:\n  " + green + "█" + own + " выучен   " + bold + "▒" +
                          own + " закрепляется   " + red + "x" + own + " с ошибкой   " + grey + "·" +
-                         own + " новый\n\n  Умножение\n     1 2 3 4 5 6 7 8 9\n";
+                         own + " новый\n" + LEARNT_MEANS +
+                         "\n  Умножение\n     1 2 3 4 5 6 7 8 9\n";
   for (int a = 1; a <= FACT_SIDE; ++a) {
     expected += "  " + std::to_string(a) + "  " + rows[a - 1] + "\n";
   }

@@ -16,8 +16,8 @@ import threading
 import time
 import unittest
 
-from schet_e2e import (CLOSING, JOURNAL_HEADER, MENU, PLAIN_SYMBOLS, SCHET, SMALL_JOURNAL,
-                       SMALL_PROGRESS, Terminal, answer, assert_every_line_judged, colours_after,
+from schet_e2e import (CLOSING, JOURNAL_HEADER, MENU, NO_JOURNAL_YET, PLAIN_SYMBOLS, SCHET,
+                       SMALL_JOURNAL, SMALL_PROGRESS, Terminal, answer, assert_every_line_judged, colours_after,
                        environment, read_answers, run_pipe)
 
 HEADER = JOURNAL_HEADER
@@ -848,13 +848,11 @@ class Progress(Folder):
         # No journal kept yet, where journals are kept: nothing to show, and no failure.
         run = run_pipe("", command=[SCHET, "--progress"], **home_environment(self.folder))
         self.assertEqual((run.status, run.err), (0, b""))
-        self.assertEqual(run.out.decode(), "Журнала ещё нет: ответы записываются в него, когда "
-                                           "тренажёр запущен\nс --journal или --focus.\n")
+        self.assertEqual(run.out.decode(), NO_JOURNAL_YET)
         # For a spreadsheet, a table of no records, and the words on standard error.
         run = run_pipe("", command=[SCHET, "--progress", "--csv"], **home_environment(self.folder))
         self.assertEqual((run.status, run.out), (0, b"date,category,answers,right,median_seconds\r\n"))
-        self.assertEqual(run.err.decode(), "Журнала ещё нет: ответы записываются в него, когда "
-                                           "тренажёр запущен\nс --journal или --focus.\n")
+        self.assertEqual(run.err.decode(), NO_JOURNAL_YET)
         # A file named that is not there, or a FIFO, which nobody will ever write. (A folder is a
         # class's.)
         fifo = os.path.join(self.folder, "fifo")

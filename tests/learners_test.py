@@ -12,8 +12,8 @@ import subprocess
 import tempfile
 import unittest
 
-from schet_e2e import (HELP_HINT, JOURNAL_HEADER, SCHET, SMALL_CLASS, SMALL_CLASS_VIEW, environment,
-                       run_pipe, write_class)
+from schet_e2e import (HELP_HINT, JOURNAL_HEADER, NO_JOURNAL_YET, SCHET, SMALL_CLASS,
+                       SMALL_CLASS_VIEW, environment, run_pipe, write_class)
 
 NOBODY = 65534
 NO_JOURNALS = "В папке нет журналов учеников.\n"
@@ -114,9 +114,7 @@ class Learner(Folder):
     def test_progress_and_focus_of_a_learner_say_whose_they_are(self):
         run = self.schet("--progress", "--learner=Маша")
         self.assertEqual((run.status, run.err), (0, b""))
-        self.assertEqual(run.out.decode(), "Ученик: Маша\nЖурнала ещё нет: ответы записываются "
-                                           "в него, когда тренажёр запущен\nс --journal или "
-                                           "--focus.\n")
+        self.assertEqual(run.out.decode(), "Ученик: Маша\n" + NO_JOURNAL_YET)
         self.assertEqual(self.schet("--learner=Маша", stdin="16\n0\n").status, 0)
         run = self.schet("--focus", "--learner=Маша", stdin="16\n0\n")
         self.assertEqual((run.status, run.err), (0, b""))

@@ -1,10 +1,11 @@
 """The drill through pipes: what a script or a redirected run sees, byte for byte."""
 
 import random
+import re
 import unittest
 
 from schet_e2e import (MENU, MENU_ERROR, answer, check_end_of_input_cases, check_full_run,
-                       full_run_input, read_answers, run_pipe)
+                       SCHET, full_run_input, read_answers, run_pipe)
 
 # The forms and ranges of each category: sign, leading blank, first and second number, answer.
 CATEGORIES = {
@@ -123,6 +124,46 @@ class Drill(unittest.TestCase):
         out, _, status = run_pipe(full_run_input(), timeout=120)
         self.assertEqual(status, 0)
         check_full_run(self, out.decode())
+
+
+
+# The seconds' noun after each number, as Russian has it: after 1, 21...; after 2 to 4, 22 to
+# 24...; after the rest.
+def seconds_agreeing(number):
+    if 11 <= number % 100 <= 14 or number % 10 not in (1, 2, 3, 4):
+        return "секунд"
+    return "секунда" if number % 10 == 1 else "секунды"
+
+
+class CorrectSpelling(unittest.TestCase):
+    def test_the_drills_words_in_correct_russian_in_each_charset(self):
+        # Right and wrong answers alike, a report after the tenth, and the closing report.
+        answers = [str(n) for n in range(1, 13)]
+        for lang, codeset in (("C", "utf-8"), ("ru_RU.UTF-8", "utf-8"),
+                              ("ru_RU.KOI8-R", "koi8-r"), ("ru_RU.CP1251", "cp1251")):
+            with self.subTest(lang=lang):
+                out, err, status = run_pipe("63\n" + "\n".join(answers) + "\n",
+                                            command=[SCHET, "--spelling=correct",
+                                                     "--questions=12"], LANG=lang)
+                self.assertEqual((status, err), (0, b""))
+                text = out.decode(codeset)
+                # The menu as ever but for its first letter, a Cyrillic С.
+                self.assertEqual(text[:len(MENU)], "С" + MENU[1:])
+                verdicts = re.findall(r" (правильно|неправильно \(ответ -?\d+\)) \((\d+) (\w+)\)\n",
+                                      text)
+                self.assertEqual(len(verdicts), 12, text)
+                for _, seconds, noun in verdicts:
+                    self.assertEqual(noun, seconds_agreeing(int(seconds)))
+                reports = re.findall(r"Правильных : (\d+)\. Неправильных : (\d+)\.\n"
+                                     r"Процент правильных : \d+%\.\n"
+                                     r"Времени ушло : (\d+) (\w+)\. На один ответ : (\d+) (\w+)\.\n\n",
+                                     text)
+                self.assertEqual(len(reports), 2, text)
+                for _, _, total, total_noun, average, average_noun in reports:
+                    self.assertEqual(total_noun, seconds_agreeing(int(total)))
+                    self.assertEqual(average_noun, seconds_agreeing(int(average)))
+                for slip in ("правельно", "Правельных", "праельных", "Cложность"):
+                    self.assertNotIn(slip, text)
 
 
 if __name__ == "__main__":

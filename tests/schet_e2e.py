@@ -60,6 +60,7 @@ SMALL_PROGRESS = (
     "\n"
     "Карта примеров:\n"
     "  █ выучен   ▒ закрепляется   x с ошибкой   · новый\n"
+    "  выучен: верно и не дольше 3 с в два последних дня, когда его решали\n"
     "\n"
     "  Сложение 1-10                       Умножение\n"
     "     1 2 3 4 5 6 7 8 9                   1 2 3 4 5 6 7 8 9\n"
@@ -154,6 +155,11 @@ PLAIN_SYMBOLS = str.maketrans("█▒·", "#+.")
 # The project's version, which `schet --version` prints.
 VERSION = os.environ.get("SCHET_VERSION", "1.0.0")
 
+# What --progress says when no journal has been kept yet.
+NO_JOURNAL_YET = ("Журнала ещё нет: ответы записываются в него, когда тренажёр запущен\n"
+                  "с --journal или --focus. Журнал, который ведётся с --journal=ФАЙЛ,\n"
+                  "показывает --progress=ФАЙЛ.\n")
+
 # The line after each refusal of the command line, in English and in Russian.
 HELP_HINT = "Try 'schet --help' for more information.\n"
 HELP_HINT_RUSSIAN = "Попробуйте «schet --help» для получения более подробного описания.\n"
@@ -205,6 +211,8 @@ REFUSALS = [
     (("--progress=nope.tsv", "--csv=learners"),
      "--csv=learners is a class's table: give --progress=FOLDER or --learners",
      "--csv=learners — таблица класса: укажите --progress=ПАПКА или --learners"),
+    (("--spelling=better",), "invalid argument 'better' for --spelling: it is --spelling=correct",
+     "неверный аргумент «better» для --spelling: можно --spelling=correct"),
     # A control character would break the line: it is shown as \xHH.
     (("a\nb\x1b",), "unexpected argument 'a\\x0Ab\\x1B'", "лишний аргумент «a\\x0Ab\\x1B»"),
 ]

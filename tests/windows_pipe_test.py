@@ -4,6 +4,7 @@ journals named in any letters, and kept whole by drills adding to them at once."
 import collections
 import glob
 import os
+import re
 import shutil
 import subprocess
 import tempfile
@@ -109,6 +110,16 @@ class Drill(unittest.TestCase):
         # The input ends while a question waits: its line is ended and answers 201 to 205 are
         # reported.
         check_ended_by_end_of_input(text, walk)
+
+    def test_the_drills_words_in_correct_russian_on_request(self):
+        out, err, status = run_wine_pipe("16\r\n0\r\n100\r\n",
+                                         arguments=["--spelling=correct", "--questions=2"])
+        self.assertEqual((status, err), (0, b""))
+        text = plain_text(self, out)
+        self.assertEqual(text[:len(MENU)], "С" + MENU[1:])
+        self.assertEqual(len(re.findall(r" неправильно \(ответ \d+\) \(\d+ секунд[аы]?\)\n",
+                                        text)), 2, text)
+        self.assertIn("Правильных : 0. Неправильных : 2.\nПроцент правильных : 0%.\n", text)
 
     def test_ctrl_z_in_the_input_ends_it_as_in_any_text_file_of_windows(self):
         out, _, status = run_wine_pipe("63\r\n5\r\n\x1a7\r\n8\r\n")

@@ -90,6 +90,9 @@ Wording trouble_wording(Trouble trouble) {
     case Trouble::TABLE_REFUSED:
       return {"invalid argument '%s' for %o: it is %o, %o=facts or %o=learners",
               "неверный аргумент «%s» для %o: можно %o, %o=facts или %o=learners"};
+    case Trouble::SPELLING_REFUSED:
+      return {"invalid argument '%s' for %o: it is %o=correct",
+              "неверный аргумент «%s» для %o: можно %o=correct"};
     case Trouble::NAME_MISSING:
       return {"no name after the = of '%s': give %o=FILE, or %o alone",
               "в «%s» нет имени после =: укажите %o=ФАЙЛ или просто %o"};
@@ -147,6 +150,7 @@ bool is_refusal(Trouble trouble) {
     case Trouble::UNEXPECTED_ARGUMENT:
     case Trouble::NUMBER_REFUSED:
     case Trouble::TABLE_REFUSED:
+    case Trouble::SPELLING_REFUSED:
     case Trouble::NAME_MISSING:
     case Trouble::VALUE_NOT_TAKEN:
     case Trouble::GIVEN_TWICE:

@@ -2,19 +2,26 @@
 //
 // The words are kept letter for letter as learners have always seen them, slips included:
 // "правельно" and "неправельно" stand for "правильно" and "неправильно", "Правельных" and
-// "Неправельных" likewise, "праельных" has lost a letter, and "Cложность" begins with a Latin
-// capital C. Transcripts that learners and teachers keep, and scripts that read them, match these
-// words as they are, so they are not corrected.
+// "Неправельных" likewise, "праельных" has lost a letter, "Cложность" begins with a Latin
+// capital C, and "секунд" after the seconds of an answer and of the whole time, and "секунды"
+// after those of one answer, stand whatever the number ("(1 секунд)", "На один ответ : 0
+// секунды"). Transcripts that learners and teachers keep, and scripts that read them, match these
+// words as they are, so they are not corrected. A family that would rather have correct Russian
+// asks for it (--spelling=correct): WORDS_CORRECTLY_SPELT, at the end, mends every one of them.
 //
 // The console converts the words to its character set once, at start-up; the drill prints a word
 // by its name below. Numbers are ASCII and are written through the formats at the end.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <string_view>
+#include <utility>
 
 #include "platform/console.h"
+#include "words/plural.h"
 
 // The words, named in the order of WORDS.
 enum Word : std::size_t {
@@ -68,6 +75,8 @@ enum Word : std::size_t {
   MAP_LEGEND_LEARNING,
   MAP_LEGEND_MISSED,
   MAP_LEGEND_NEW,
+  MAP_LEGEND_LEARNT,
+  MAP_LEGEND_LEARNT_END,
   MAP_ROW,
   MAP_COLUMN,
   MAP_LEARNT,
@@ -86,6 +95,15 @@ enum Word : std::size_t {
   CLASS_MOST,
   CLASS_NOT_LEARNT,
   CLASS_SKIPPED,
+  // The forms of the seconds' words after 1 (21, 31...) and after 2 to 4 (22 to 24...), beside
+  // SECONDS_TAKEN, REPORT_SECONDS and REPORT_AVERAGE_SECONDS, which stand after the other numbers:
+  // the same words as theirs, but where the spelling is correct.
+  SECONDS_TAKEN_ONE,
+  SECONDS_TAKEN_FEW,
+  REPORT_SECONDS_ONE,
+  REPORT_SECONDS_FEW,
+  REPORT_AVERAGE_SECONDS_ONE,
+  REPORT_AVERAGE_SECONDS_FEW,
 };
 
 inline constexpr std::u16string_view WORDS[] = {
@@ -149,7 +167,8 @@ inline constexpr std::u16string_view WORDS[] = {
     u", ошибок: ",
     u"\nНе удалось прочитать строк журнала: ",
     u"Журнала ещё нет: ответы записываются в него, когда тренажёр запущен\n"
-    u"с --journal или --focus.\n",
+    u"с --journal или --focus. Журнал, который ведётся с --journal=ФАЙЛ,\n"
+    u"показывает --progress=ФАЙЛ.\n",
     u"В журнале пока нет ответов.\n",
     // A cell of a day's bar, where the console has it; elsewhere "#".
     u"█",
@@ -158,6 +177,7 @@ inline constexpr std::u16string_view WORDS[] = {
     // columns, two abreast:
     //   Карта примеров:
     //     █ выучен   ▒ закрепляется   x с ошибкой   · новый
+    //     выучен: верно и не дольше 3 с в два последних дня, когда его решали
     //
     //     Сложение 1-10                       Умножение
     //        1 2 3 4 5 6 7 8 9                   1 2 3 4 5 6 7 8 9
@@ -185,6 +205,10 @@ inline constexpr std::u16string_view WORDS[] = {
     u" закрепляется",
     u" с ошибкой",
     u" новый",
+    // What learnt means, on a line of its own after the legend, the fluency time between:
+    // "  выучен: верно и не дольше 3 с в два последних дня, когда его решали".
+    u"  выучен: верно и не дольше ",
+    u" с в два последних дня, когда его решали\n",
     // Which fact a cell stands for, by an example: "строка 7, столбец 8: 15 - 8 = 7".
     u"строка ",
     u", столбец ",
@@ -219,8 +243,71 @@ inline constexpr std::u16string_view WORDS[] = {
     u"\nБольше всего учеников ещё не выучили:\n",
     u", не выучили: ",
     u"Не удалось прочитать строк журнала ученика ",
+    // The seconds' words after 1 and after 2 to 4, as the original has them after any number.
+    u" секунд)\n",
+    u" секунд)\n",
+    u" секунд. ",
+    u" секунд. ",
+    u" секунды.\n\n",
+    u" секунды.\n\n",
 };
-static_assert(std::size(WORDS) == CLASS_SKIPPED + 1, "one word for each name");
+static_assert(std::size(WORDS) == REPORT_AVERAGE_SECONDS_FEW + 1, "one word for each name");
+
+// The three forms of a noun after a number, each a word of the catalogue.
+struct NounForms {
+  Word one;   // after 1, 21, 101
+  Word few;   // after 2 to 4, 22 to 24
+  Word many;  // after any other
+};
+
+inline constexpr NounForms SECONDS_TAKEN_FORMS = {SECONDS_TAKEN_ONE, SECONDS_TAKEN_FEW,
+                                                  SECONDS_TAKEN};
+inline constexpr NounForms REPORT_SECONDS_FORMS = {REPORT_SECONDS_ONE, REPORT_SECONDS_FEW,
+                                                   REPORT_SECONDS};
+inline constexpr NounForms REPORT_AVERAGE_SECONDS_FORMS = {
+    REPORT_AVERAGE_SECONDS_ONE, REPORT_AVERAGE_SECONDS_FEW, REPORT_AVERAGE_SECONDS};
+
+// Returns the word of `forms` that agrees with `number`.
+constexpr Word agreeing(const NounForms& forms, std::int64_t number) {
+  switch (plural_form(number < 0 ? 0 : static_cast<std::uint64_t>(number))) {
+    case PluralForm::ONE:
+      return forms.one;
+    case PluralForm::FEW:
+      return forms.few;
+    case PluralForm::MANY:
+      break;
+  }
+  return forms.many;
+}
+
+// The drill's words in correct Russian, in place of those of WORDS.
+inline constexpr std::pair<Word, std::u16string_view> CORRECT_SPELLING[] = {
+    {MENU_TITLE, u"Сложность вопросов :\n"},  // a Cyrillic С
+    {VERDICT_RIGHT, u" правильно"},
+    {VERDICT_WRONG, u" неправильно"},
+    {REPORT_RIGHT, u"Правильных : "},
+    {REPORT_WRONG, u"Неправильных : "},
+    {REPORT_PERCENT, u"Процент правильных : "},
+    {SECONDS_TAKEN_ONE, u" секунда)\n"},
+    {SECONDS_TAKEN_FEW, u" секунды)\n"},
+    {REPORT_SECONDS_ONE, u" секунда. "},
+    {REPORT_SECONDS_FEW, u" секунды. "},
+    {REPORT_AVERAGE_SECONDS_ONE, u" секунда.\n\n"},
+    {REPORT_AVERAGE_SECONDS_FEW, u" секунды.\n\n"},
+    {REPORT_AVERAGE_SECONDS, u" секунд.\n\n"},
+};
+
+// Returns WORDS with the words of CORRECT_SPELLING in place.
+constexpr std::array<std::u16string_view, std::size(WORDS)> correctly_spelt() {
+  std::array<std::u16string_view, std::size(WORDS)> words;
+  for (std::size_t word = 0; word < std::size(WORDS); ++word) words[word] = WORDS[word];
+  for (const auto& [word, text] : CORRECT_SPELLING) words[word] = text;
+  return words;
+}
+
+// The catalogue of --spelling=correct.
+inline constexpr std::array<std::u16string_view, std::size(WORDS)> WORDS_CORRECTLY_SPELT =
+    correctly_spelt();
 
 // The number formats, each named after what it shows.
 inline constexpr NumberFormat MENU_CATEGORY = " %d  = ";  // then the category's name
@@ -259,7 +346,7 @@ inline constexpr std::u16string_view COMMAND_LINE_TEXTS[] = {
     // Russian, then English, with an empty line between where both are shown. No character
     // outside code page 866 and KOI8-R, so that every console shows all of it.
     u"Использование: schet [--retry | --focus] [--journal[=ФАЙЛ] | --learner=ИМЯ]\n"
-    u"                     [--questions=N] [--fluent=СЕКУНДЫ]\n"
+    u"                     [--questions=N] [--fluent=СЕКУНДЫ] [--spelling=correct]\n"
     u"       schet --progress[=ФАЙЛ | =ПАПКА] [--learner=ИМЯ | --learners]\n"
     u"                     [--csv | --csv=facts | --csv=learners] [--fluent=СЕКУНДЫ]\n"
     u"       schet --help | --version\n"
@@ -285,6 +372,9 @@ inline constexpr std::u16string_view COMMAND_LINE_TEXTS[] = {
     u"  --questions=N     закончить после N ответов (от 1 до 65535)\n"
     u"  --fluent=СЕКУНДЫ  с --focus или --progress: пример выучен, когда на него\n"
     u"                    верно отвечают не дольше этого (от 1 до 60, обычно 3)\n"
+    u"  --spelling=correct\n"
+    u"                    слова занятия в правильном написании: правильно,\n"
+    u"                    Сложность, 1 секунда (без него они как в оригинале)\n"
     u"  --progress[=ФАЙЛ] показать успехи по журналу, а не начинать занятие\n"
     u"                    (--progress --journal=ФАЙЛ тоже); с папкой: успехи\n"
     u"                    класса, по журналу *.tsv на ученика\n"
@@ -299,7 +389,7 @@ inline constexpr std::u16string_view COMMAND_LINE_TEXTS[] = {
     u"журналы учеников: ИМЯ.tsv в папке learners рядом с ним.\n",
     u"\n",
     u"Usage: schet [--retry | --focus] [--journal[=FILE] | --learner=NAME]\n"
-    u"             [--questions=N] [--fluent=SECONDS]\n"
+    u"             [--questions=N] [--fluent=SECONDS] [--spelling=correct]\n"
     u"       schet --progress[=FILE | =FOLDER] [--learner=NAME | --learners]\n"
     u"             [--csv | --csv=facts | --csv=learners] [--fluent=SECONDS]\n"
     u"       schet --help | --version\n"
@@ -326,6 +416,9 @@ inline constexpr std::u16string_view COMMAND_LINE_TEXTS[] = {
     u"  --questions=N     end after N answers (1 to 65535)\n"
     u"  --fluent=SECONDS  with --focus or --progress: a fact is learnt when answered\n"
     u"                    right within this (1 to 60, 3 unless set)\n"
+    u"  --spelling=correct\n"
+    u"                    the drill's words in correct Russian spelling (without\n"
+    u"                    it, as the original has them)\n"
     u"  --progress[=FILE] show the progress the journal holds, instead of a drill\n"
     u"                    (--progress --journal=FILE too); of a folder: a class's,\n"
     u"                    one journal *.tsv a learner\n"
