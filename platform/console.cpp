@@ -14,6 +14,7 @@ Console::Console(ConsoleTarget target, std::span<const std::u16string_view> word
   words_.reserve(words.size());
   for (const std::u16string_view word : words) {
     words_.push_back(encode_text(target_.charset, word));
+    widths_.push_back(word.size());
     // A "?" that the word does not have stands for a character that the set lacks.
     shown_.push_back(std::count(words_.back().begin(), words_.back().end(), '?') ==
                      std::count(word.begin(), word.end(), u'?'));

@@ -77,7 +77,7 @@ class NumberFormat {
 class Console {
  public:
   // Writes to `target`, with `words` converted to its character set once, here. A character
-  // that the set lacks is written as "?".
+  // that the set lacks is written as its stand_in.
   Console(ConsoleTarget target, std::span<const std::u16string_view> words);
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;
@@ -91,6 +91,9 @@ class Console {
   // Writes `utf8`, a name that the user gave (a learner's), converted to the console's character
   // set as it is written; a character that the set lacks, or bytes that are no UTF-8, as "?".
   void print_name(std::string_view utf8);
+
+  // Returns the columns that the word numbered `word` takes: its characters.
+  std::size_t width(std::size_t word) const { return widths_[word]; }
 
   // Returns true when the console's character set has every character of the word numbered
   // `word`, so that none of them is written as "?".
@@ -134,8 +137,9 @@ class Console {
   void note_failure();
 
   ConsoleTarget target_;
-  std::vector<std::string> words_;  // the catalogue in the target's character set
-  std::vector<bool> shown_;         // each word has all its characters in the set
+  std::vector<std::string> words_;   // the catalogue in the target's character set
+  std::vector<bool> shown_;          // each word has all its characters in the set
+  std::vector<std::size_t> widths_;  // the characters of each word
   // Output is gathered here: handing a question's dozen short pieces to the C library one by one
   // costs more than all the rest of the drill's work.
   char buffer_[4096];

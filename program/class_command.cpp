@@ -11,6 +11,7 @@
 #include "drill/drill.h"
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/language.h"
 #include "practice/class_progress.h"
 #include "practice/facts.h"
 #include "practice/journal.h"
@@ -49,7 +50,8 @@ std::string class_csv_header(Options::Csv csv) {
 // standard error beside a table, of which `table`, its header when not yet written, is written.
 // Returns the exit status, `status` when all is well.
 int show_no_journals(Options::Csv csv, const std::string& table, int status) {
-  Console console(console_target(csv == Options::Csv::NONE ? stdout : stderr), WORDS);
+  Console console(console_target(csv == Options::Csv::NONE ? stdout : stderr),
+                  screen_words(user_language()));
   console.print_text(CLASS_NO_JOURNALS);
   if (csv == Options::Csv::NONE) return flushed(console, status);
   console.flush();
@@ -120,7 +122,7 @@ int show_class(const Options& options, const std::string& folder) {
   }
   if (options.csv != Options::Csv::NONE) return status;
   if (group.learners().empty()) return status;
-  Console console(console_target(stdout), WORDS);
+  Console console(console_target(stdout), screen_words(user_language()));
   print_class(console, group);
   return flushed(console, status);
 }

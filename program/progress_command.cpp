@@ -6,6 +6,7 @@
 #include "drill/drill.h"
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/language.h"
 #include "practice/facts.h"
 #include "practice/journal.h"
 #include "practice/progress.h"
@@ -19,7 +20,8 @@ namespace {
 // Says that no journal has been kept yet, as --progress shows it; a CSV table then has no records
 // but its header, and the sentence goes to standard error. Returns the exit status.
 int show_no_journal(const Options& options) {
-  Console console(console_target(options.csv == Options::Csv::NONE ? stdout : stderr), WORDS);
+  Console console(console_target(options.csv == Options::Csv::NONE ? stdout : stderr),
+                  screen_words(user_language()));
   if (!options.learner.empty()) print_learner(console, options.learner);
   console.print_text(PROGRESS_NO_JOURNAL);
   if (options.csv == Options::Csv::NONE) return flushed(console, 0);
@@ -112,7 +114,7 @@ int show_progress(const Options& options) {
     if (status == 0) say_skipped(reading, place.path);
     return status;
   }
-  Console console(console_target(stdout), WORDS);
+  Console console(console_target(stdout), screen_words(user_language()));
   if (learner) print_learner(console, options.learner);
   print_progress(console, progress, facts, reading.skipped);
   return flushed(console, 0);

@@ -26,20 +26,27 @@ std::string right_aligned(const std::string& text, std::size_t width) {
 // then a line that says what those count.
 void print_table(Console& console, const ClassProgress& group) {
   const std::vector<LearnerSummary>& learners = group.learners();
-  std::size_t name_width = WORDS[CLASS_NAME].size();
-  std::size_t answers_width = WORDS[CLASS_ANSWERS].size();
+  std::size_t name_width = console.width(CLASS_NAME);
+  std::size_t answers_width = console.width(CLASS_ANSWERS);
   for (const LearnerSummary& learner : learners) {
     name_width = std::max(name_width, characters_of(learner.name));
     answers_width = std::max(answers_width, digits_of(learner.score.answered()));
   }
   const std::size_t facts_width = digits_of(static_cast<std::int64_t>(FACTS_PER_CATEGORY));
+  // Each column is as wide as its heading or its widest value: "100%", "14", "2026-12-14".
+  const std::size_t right_width = std::max<std::size_t>(console.width(CLASS_RIGHT), 4);
+  const std::size_t days_width = std::max<std::size_t>(console.width(CLASS_DAYS), 2);
+  const std::size_t last_width = std::max<std::size_t>(console.width(CLASS_LAST_DAY), 10);
 
   console.print_plain("  ");
   console.print_text(CLASS_NAME);
-  console.print_plain(std::string(name_width - WORDS[CLASS_NAME].size(), ' '));
-  for (const Word heading : {CLASS_ANSWERS, CLASS_RIGHT, CLASS_DAYS, CLASS_LAST_DAY}) {
-    console.print_plain(
-        std::string(heading == CLASS_ANSWERS ? 2 + answers_width - WORDS[heading].size() : 2, ' '));
+  console.print_plain(std::string(name_width - console.width(CLASS_NAME), ' '));
+  const std::pair<Word, std::size_t> headings[] = {{CLASS_ANSWERS, answers_width},
+                                                   {CLASS_RIGHT, right_width},
+                                                   {CLASS_DAYS, days_width},
+                                                   {CLASS_LAST_DAY, last_width}};
+  for (const auto& [heading, width] : headings) {
+    console.print_plain(std::string(2 + width - console.width(heading), ' '));
     console.print_text(heading);
   }
   for (const Category category : TRACKED_BY_FACT) {
@@ -57,11 +64,11 @@ void print_table(Console& console, const ClassProgress& group) {
     const std::string right =
         answered == 0 ? "-"
                       : std::to_string(percent_correct(learner.score.correct, answered)) + "%";
-    line += "  " + right_aligned(right, WORDS[CLASS_RIGHT].size());
-    line += "  " + right_aligned(std::to_string(learner.days_lately), WORDS[CLASS_DAYS].size());
+    line += "  " + right_aligned(right, right_width);
+    line += "  " + right_aligned(std::to_string(learner.days_lately), days_width);
     const std::string last =
         learner.last_day ? date_text(std::chrono::year_month_day(*learner.last_day)) : "-";
-    line += "  " + right_aligned(last, WORDS[CLASS_LAST_DAY].size());
+    line += "  " + right_aligned(last, last_width);
     for (const std::size_t fluent : learner.fluent) {
       line += "  " + right_aligned(std::to_string(fluent), facts_width);
     }

@@ -7,7 +7,7 @@
 
 void MapLine::word(Word word) {
   console_.print_text(word);
-  columns_ += WORDS[word].size();
+  columns_ += console_.width(word);
 }
 
 void MapLine::plain(std::string_view ascii) {

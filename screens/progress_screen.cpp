@@ -36,17 +36,23 @@ void print_total(Console& console, const Tally& total) {
 void print_categories(Console& console, const std::vector<CategoryProgress>& categories) {
   std::size_t width = 0;
   for (const CategoryRow& category : CATEGORIES) {
-    width = std::max(width, WORDS[category.name].size());
+    width = std::max(width, console.width(category.name));
   }
   console.print_text(PROGRESS_BY_CATEGORY);
   for (const CategoryProgress& category : categories) {
     const Word name = category_of(category.category)->name;
     console.print_plain("  ");
     console.print_text(name);
-    console.print_plain(std::string(width + 2 - WORDS[name].size(), ' '));
+    console.print_plain(std::string(width + 2 - console.width(name), ' '));
     print_score(console, category.score);
     console.print_text(PROGRESS_MEDIAN);
-    console.print_plain(half_seconds_text(category.median_half_seconds, ','));
+    const std::string median = half_seconds_text(category.median_half_seconds);
+    const std::size_t point = median.find('.');
+    console.print_plain(median.substr(0, point));
+    if (point != std::string::npos) {
+      console.print_text(PROGRESS_POINT);
+      console.print_plain(median.substr(point + 1));
+    }
     console.print_text(PROGRESS_SECONDS);
   }
 }

@@ -67,7 +67,8 @@ TEST(PrintProgress, ShowsTheScoreEachCategoryTheMapTheLastDaysAndTheQuestionsMis
   // Nothing missed, no fact tried: no heading over an empty list, and no map.
   const std::vector<JournalEntry> right_ones = {answer_on("2026-12-15", TWO_DIGIT_SUM, true, 2)};
   MemoryConsole right(WORDS);
-  print_progress(right.console, counted<Progress>(right_ones), counted<FactBook>(right_ones, 3000), 0);
+  print_progress(right.console, counted<Progress>(right_ones), counted<FactBook>(right_ones, 3000),
+                 0);
   EXPECT_EQ(right.written(),
             console_text("Ответов всего: 1, верных: 100%.\n"
                          "\n"

@@ -17,8 +17,9 @@ import time
 import unittest
 
 from schet_e2e import (CLOSING, JOURNAL_HEADER, MENU, NO_JOURNAL_YET, PLAIN_SYMBOLS, SCHET,
-                       SMALL_JOURNAL, SMALL_PROGRESS, Terminal, answer, assert_every_line_judged, colours_after,
-                       environment, read_answers, run_pipe)
+                       SMALL_JOURNAL, SMALL_PROGRESS, SMALL_PROGRESS_ENGLISH, Terminal, answer,
+                       assert_every_line_judged, colours_after, environment, read_answers,
+                       run_pipe)
 
 HEADER = JOURNAL_HEADER
 # A journal's line, as the drill writes it: its seconds to the millisecond.
@@ -781,11 +782,18 @@ class Progress(Folder):
         path = self.write_journal(SMALL_JOURNAL)
         # KOI8-R has every block symbol, CP1251 none.
         plain = SMALL_PROGRESS.translate(PLAIN_SYMBOLS)
-        for lang, codeset, text in (("C", "utf-8", SMALL_PROGRESS),
-                                    ("ru_RU.KOI8-R", "koi8-r", SMALL_PROGRESS),
-                                    ("ru_RU.CP1251", "cp1251", plain)):
-            with self.subTest(lang=lang):
-                run = run_pipe("", command=[SCHET, f"--progress={path}"], LANG=lang)
+        # In English where the messages are asked for in English, by the locale or by LANGUAGE;
+        # in Russian, as ever, where they are Russian or no language is named.
+        for lang, language, codeset, text in (
+                ("C", None, "utf-8", SMALL_PROGRESS),
+                ("ru_RU.KOI8-R", None, "koi8-r", SMALL_PROGRESS),
+                ("ru_RU.CP1251", None, "cp1251", plain),
+                ("en_US.UTF-8", None, "utf-8", SMALL_PROGRESS_ENGLISH),
+                ("ru_RU.UTF-8", "en", "utf-8", SMALL_PROGRESS_ENGLISH),
+                ("en_US.UTF-8", "ru", "utf-8", SMALL_PROGRESS)):
+            with self.subTest(lang=lang, language=language):
+                run = run_pipe("", command=[SCHET, f"--progress={path}"], LANG=lang,
+                               LANGUAGE=language)
                 self.assertEqual((run.status, run.err), (0, b""))
                 self.assertEqual(run.out.decode(codeset), text)
 

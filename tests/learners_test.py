@@ -13,7 +13,8 @@ import tempfile
 import unittest
 
 from schet_e2e import (HELP_HINT, JOURNAL_HEADER, NO_JOURNAL_YET, SCHET, SMALL_CLASS,
-                       SMALL_CLASS_VIEW, environment, run_pipe, write_class)
+                       SMALL_CLASS_VIEW, SMALL_CLASS_VIEW_ENGLISH, environment, run_pipe,
+                       write_class)
 
 NOBODY = 65534
 NO_JOURNALS = "В папке нет журналов учеников.\n"
@@ -284,13 +285,16 @@ class ClassView(Folder):
     def test_in_the_consoles_character_set(self):
         folder = os.path.join(self.folder, "class")
         write_class(folder, SMALL_CLASS)
-        for lang, codeset in (("C", "utf-8"), ("ru_RU.UTF-8", "utf-8"), ("ru_RU.KOI8-R", "koi8-r"),
-                              ("ru_RU.CP1251", "cp1251")):
+        for lang, codeset, view in (("C", "utf-8", SMALL_CLASS_VIEW),
+                                    ("ru_RU.UTF-8", "utf-8", SMALL_CLASS_VIEW),
+                                    ("ru_RU.KOI8-R", "koi8-r", SMALL_CLASS_VIEW),
+                                    ("ru_RU.CP1251", "cp1251", SMALL_CLASS_VIEW),
+                                    ("en_US.UTF-8", "utf-8", SMALL_CLASS_VIEW_ENGLISH)):
             with self.subTest(lang=lang):
                 run = run_pipe("", command=[SCHET, f"--progress={folder}"],
                                **dict(self.env, LANG=lang))
                 self.assertEqual((run.status, run.err), (0, b""))
-                self.assertEqual(run.out, SMALL_CLASS_VIEW.encode(codeset))
+                self.assertEqual(run.out, view.encode(codeset))
 
     def test_a_folder_with_no_journals_and_one_that_is_not_there(self):
         empty = os.path.join(self.folder, "empty")

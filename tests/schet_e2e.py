@@ -85,6 +85,42 @@ SMALL_PROGRESS = (
     "\n"
     "Не удалось прочитать строк журнала: 2.\n"
 )
+# What --progress shows of it to a user whose messages are English: the screen's words in
+# English; the categories' names are the drill's own.
+SMALL_PROGRESS_ENGLISH = (
+    "Answers in all: 6, right: 66%.\n"
+    "\n"
+    "By category:\n"
+    "  Сложение 1-10     answers: 2, right: 100%, median: 1.5 s\n"
+    "  Умножение         answers: 4, right: 50%, median: 4.5 s\n"
+    "\n"
+    "The map of facts:\n"
+    "  █ learnt   ▒ being learnt   x missed   · new\n"
+    "  learnt: right within 3 s on the last two days it was asked\n"
+    "\n"
+    "  Сложение 1-10                       Умножение\n"
+    "     1 2 3 4 5 6 7 8 9                   1 2 3 4 5 6 7 8 9\n"
+    "  1  · · · · · · · · ·                1  · · · · · · · · ·\n"
+    "  2  · · · · · · · · ·                2  · · ▒ · · · · · ·\n"
+    "  3  · · · █ · · · · ·                3  · · · · · · · · ·\n"
+    "  4  · · · · · · · · ·                4  · · · · · · · · ·\n"
+    "  5  · · · · · · · · ·                5  · · · · · · · · ·\n"
+    "  6  · · · · · · · · ·                6  · · · · · · · · ·\n"
+    "  7  · · · · · · · · ·                7  · · · · · · · x ·\n"
+    "  8  · · · · · · · · ·                8  · · · · · · · · ·\n"
+    "  9  · · · · · · · · ·                9  · · · · · · · · ·\n"
+    "  row 7, column 8: 7 + 8 = 15         row 7, column 8: 7 * 8 = 56\n"
+    "  learnt 1 of 81                      learnt 0 of 81\n"
+    "\n"
+    "The last days with answers:\n"
+    "  2026-12-14  █████████████         answers: 3, right: 66%\n"
+    "  2026-12-15  █████████████         answers: 3, right: 66%\n"
+    "\n"
+    "Missed most often:\n"
+    "  7 * 8 = 56, missed: 2\n"
+    "\n"
+    "Unreadable lines in the journal: 2.\n"
+)
 # A small class, long ago: Маша knows 7 * 8 and 2 * 3, each right within 3 seconds on two days;
 # Петя knows 2 * 3, missed 7 * 8, and his journal has a line of junk.
 SMALL_CLASS = {
@@ -138,6 +174,45 @@ SMALL_CLASS_VIEW = (
     "  2 * 1 = 2, не выучили: 2 из 2\n"
     "\n"
     "Не удалось прочитать строк журнала ученика Петя: 1.\n"
+)
+# The same view for a user whose messages are English.
+SMALL_CLASS_VIEW_ENGLISH = (
+    "Learners: 2.\n"
+    "\n"
+    "  Learner  answers  right  days of 14    last day   +   -   *   /\n"
+    "  Маша           4   100%           0  2025-05-13   0   0   2   0\n"
+    "  Петя           3    66%           0  2025-05-15   0   0   1   0\n"
+    "  +, -, *, /: facts learnt of 81.\n"
+    "\n"
+    "The class's map; in a cell, the learners who have not learnt the fact yet:\n"
+    "  Green: all have learnt it; red: more than half have not.\n"
+    "\n"
+    "  Умножение\n"
+    "     1 2 3 4 5 6 7 8 9\n"
+    "  1  2 2 2 2 2 2 2 2 2\n"
+    "  2  2 2 0 2 2 2 2 2 2\n"
+    "  3  2 2 2 2 2 2 2 2 2\n"
+    "  4  2 2 2 2 2 2 2 2 2\n"
+    "  5  2 2 2 2 2 2 2 2 2\n"
+    "  6  2 2 2 2 2 2 2 2 2\n"
+    "  7  2 2 2 2 2 2 2 1 2\n"
+    "  8  2 2 2 2 2 2 2 2 2\n"
+    "  9  2 2 2 2 2 2 2 2 2\n"
+    "  row 7, column 8: 7 * 8 = 56\n"
+    "\n"
+    "Not learnt yet by the most learners:\n"
+    "  1 * 1 = 1, not learnt by: 2 of 2\n"
+    "  1 * 2 = 2, not learnt by: 2 of 2\n"
+    "  1 * 3 = 3, not learnt by: 2 of 2\n"
+    "  1 * 4 = 4, not learnt by: 2 of 2\n"
+    "  1 * 5 = 5, not learnt by: 2 of 2\n"
+    "  1 * 6 = 6, not learnt by: 2 of 2\n"
+    "  1 * 7 = 7, not learnt by: 2 of 2\n"
+    "  1 * 8 = 8, not learnt by: 2 of 2\n"
+    "  1 * 9 = 9, not learnt by: 2 of 2\n"
+    "  2 * 1 = 2, not learnt by: 2 of 2\n"
+    "\n"
+    "Unreadable lines in the journal of Петя: 1.\n"
 )
 
 
@@ -236,8 +311,9 @@ def report_text(*numbers):
 
 
 def environment(**overrides):
-    """The environment of a run: the caller's, in the C locale unless told otherwise."""
-    env = {k: v for k, v in os.environ.items() if not k.startswith("LC_")}
+    """The environment of a run: the caller's, in the C locale and with no list of languages
+    unless told otherwise."""
+    env = {k: v for k, v in os.environ.items() if not k.startswith("LC_") and k != "LANGUAGE"}
     env["LANG"] = "C"
     env.pop("NO_COLOR", None)
     for key, value in overrides.items():

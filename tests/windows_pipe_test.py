@@ -14,7 +14,7 @@ import unittest
 from journal_test import entries_of
 from schet_e2e import (CLOSING, HELP_HINT, HELP_HINT_RUSSIAN, MENU, MENU_ERROR, QUESTION, REFUSALS,
                        SMALL_CLASS, SMALL_CLASS_VIEW, SMALL_JOURNAL, SMALL_PROGRESS,
-                       USAGE_LINES, VERSION, WINE_COMMAND, WINE_ENV,
+                       SMALL_PROGRESS_ENGLISH, USAGE_LINES, VERSION, WINE_COMMAND, WINE_ENV,
                        assert_every_line_judged, check_end_of_input_cases,
                        check_ended_by_end_of_input, check_full_run, environment,
                        follow_drill, full_run_input, oem, run_pipe, run_wine_pipe, write_class)
@@ -284,8 +284,13 @@ class Progress(unittest.TestCase):
             with open(path, "w", encoding="utf-8") as journal:
                 journal.write(SMALL_JOURNAL)
             out, err, status = run_wine_pipe("", arguments=[f"--progress={path}"])
-        self.assertEqual((status, err), (0, b""))
-        self.assertEqual(out, oem(SMALL_PROGRESS))
+            self.assertEqual((status, err), (0, b""))
+            self.assertEqual(out, oem(SMALL_PROGRESS))
+            # In English where the user's interface is.
+            out, err, status = run_wine_pipe("", arguments=[f"--progress={path}"],
+                                             LC_MESSAGES="en_US.UTF-8")
+            self.assertEqual((status, err), (0, b""))
+            self.assertEqual(out, oem(SMALL_PROGRESS_ENGLISH))
 
     def test_a_classs_view_in_the_oem_code_page_and_its_table_for_excel(self):
         folder = temporary_folder(self)

@@ -17,10 +17,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <span>
 #include <string_view>
 #include <utility>
 
 #include "platform/console.h"
+#include "platform/language.h"
 #include "words/plural.h"
 
 // The words, named in the order of WORDS.
@@ -55,6 +57,7 @@ enum Word : std::size_t {
   PROGRESS_COUNT,
   PROGRESS_MEDIAN,
   PROGRESS_SECONDS,
+  PROGRESS_POINT,
   PROGRESS_BY_DAY,
   PROGRESS_MISSED,
   PROGRESS_MISSES,
@@ -162,6 +165,8 @@ inline constexpr std::u16string_view WORDS[] = {
     u"ответов: ",
     u", медиана: ",
     u" с\n",
+    // The decimal point of a median: "3,5 с".
+    u",",
     u"\nПоследние дни с ответами:\n",
     u"\nЧаще всего ошибки:\n",
     u", ошибок: ",
@@ -297,17 +302,78 @@ inline constexpr std::pair<Word, std::u16string_view> CORRECT_SPELLING[] = {
     {REPORT_AVERAGE_SECONDS, u" секунд.\n\n"},
 };
 
-// Returns WORDS with the words of CORRECT_SPELLING in place.
-constexpr std::array<std::u16string_view, std::size(WORDS)> correctly_spelt() {
+// Returns WORDS with the words of `changes` in place.
+template <std::size_t N>
+constexpr std::array<std::u16string_view, std::size(WORDS)> changed_words(
+    const std::pair<Word, std::u16string_view> (&changes)[N]) {
   std::array<std::u16string_view, std::size(WORDS)> words;
   for (std::size_t word = 0; word < std::size(WORDS); ++word) words[word] = WORDS[word];
-  for (const auto& [word, text] : CORRECT_SPELLING) words[word] = text;
+  for (const auto& [word, text] : changes) words[word] = text;
   return words;
 }
 
 // The catalogue of --spelling=correct.
 inline constexpr std::array<std::u16string_view, std::size(WORDS)> WORDS_CORRECTLY_SPELT =
-    correctly_spelt();
+    changed_words(CORRECT_SPELLING);
+
+// The words of the screens past the drill (--progress, its map, a class's view) in English, in
+// place of those of WORDS, for a user whose messages are English. The categories' names, the
+// map's symbols and the drill's own words stay as they are.
+inline constexpr std::pair<Word, std::u16string_view> ENGLISH_SCREENS[] = {
+    {PROGRESS_ANSWERS, u"Answers in all: "},
+    {PROGRESS_RIGHT, u", right: "},
+    {PROGRESS_BY_CATEGORY, u"\nBy category:\n"},
+    {PROGRESS_COUNT, u"answers: "},
+    {PROGRESS_MEDIAN, u", median: "},
+    {PROGRESS_SECONDS, u" s\n"},
+    {PROGRESS_POINT, u"."},
+    {PROGRESS_BY_DAY, u"\nThe last days with answers:\n"},
+    {PROGRESS_MISSED, u"\nMissed most often:\n"},
+    {PROGRESS_MISSES, u", missed: "},
+    {PROGRESS_SKIPPED, u"\nUnreadable lines in the journal: "},
+    {PROGRESS_NO_JOURNAL,
+     u"No journal yet: answers are kept in one when the drill is started\n"
+     u"with --journal or --focus. A journal kept with --journal=FILE\n"
+     u"is shown by --progress=FILE.\n"},
+    {PROGRESS_NO_ANSWERS, u"The journal has no answers yet.\n"},
+    {MAP_TITLE, u"\nThe map of facts:\n"},
+    {MAP_LEGEND_FLUENT, u" learnt"},
+    {MAP_LEGEND_LEARNING, u" being learnt"},
+    {MAP_LEGEND_MISSED, u" missed"},
+    {MAP_LEGEND_NEW, u" new"},
+    {MAP_LEGEND_LEARNT, u"  learnt: right within "},
+    {MAP_LEGEND_LEARNT_END, u" s on the last two days it was asked\n"},
+    {MAP_ROW, u"row "},
+    {MAP_COLUMN, u", column "},
+    {MAP_LEARNT, u"learnt "},
+    {MAP_OF, u" of "},
+    {PROGRESS_LEARNER, u"Learner: "},
+    {CLASS_COUNT, u"Learners: "},
+    {CLASS_NO_JOURNALS, u"The folder has no learner's journal.\n"},
+    {CLASS_NAME, u"Learner"},
+    {CLASS_ANSWERS, u"answers"},
+    {CLASS_RIGHT, u"right"},
+    {CLASS_DAYS, u"days of 14"},
+    {CLASS_LAST_DAY, u"last day"},
+    {CLASS_FLUENT_NOTE, u": facts learnt of "},
+    {CLASS_MAP_TITLE,
+     u"\nThe class's map; in a cell, the learners who have not learnt the fact yet:\n"},
+    {CLASS_MAP_LEGEND, u"  Green: all have learnt it; red: more than half have not.\n"},
+    {CLASS_MOST, u"\nNot learnt yet by the most learners:\n"},
+    {CLASS_NOT_LEARNT, u", not learnt by: "},
+    {CLASS_SKIPPED, u"Unreadable lines in the journal of "},
+};
+
+// The screens' catalogue in English.
+inline constexpr std::array<std::u16string_view, std::size(WORDS)> WORDS_OF_ENGLISH_SCREENS =
+    changed_words(ENGLISH_SCREENS);
+
+// Returns the catalogue of the screens past the drill for a user of `language`: English where
+// the user asked for English, and Russian, as ever, for Russian and where no language is named.
+constexpr std::span<const std::u16string_view> screen_words(Language language) {
+  if (language == Language::ENGLISH) return WORDS_OF_ENGLISH_SCREENS;
+  return WORDS;
+}
 
 // The number formats, each named after what it shows.
 inline constexpr NumberFormat MENU_CATEGORY = " %d  = ";  // then the category's name
