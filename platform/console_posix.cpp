@@ -27,6 +27,40 @@ constexpr const char* UTF16 = std::endian::native == std::endian::little ? "UTF-
 bool is_high_surrogate(char32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 bool is_low_surrogate(char32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
+// Returns `text` in UTF-8, each lone surrogate as "?". Written out rather than asked of iconv:
+// the C library keeps UTF-16 in a module of its own, which iconv_open loads at the first call,
+// and a terminal in UTF-8 then maps some 60 KB at start-up for nothing, beyond the memory budget
+// of the start-up cases of bench/compare.py.
+std::string utf8_text(std::u16string_view text) {
+  std::string result;
+  result.reserve(text.size() * 2);
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    char32_t c = text[at];
+    if (is_high_surrogate(c) && at + 1 < text.size() && is_low_surrogate(text[at + 1])) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (text[++at] - 0xDC00);
+    } else if (is_high_surrogate(c) || is_low_surrogate(c)) {
+      result.push_back('?');
+      continue;
+    }
+    if (c < 0x80) {
+      result.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+      result.push_back(static_cast<char>(0xC0 | (c >> 6)));
+      result.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+      result.push_back(static_cast<char>(0xE0 | (c >> 12)));
+      result.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+      result.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+      result.push_back(static_cast<char>(0xF0 | (c >> 18)));
+      result.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+      result.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+      result.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+  }
+  return result;
+}
+
 }  // namespace
 
 std::string codeset_of_locale_name(std::string_view name) {
@@ -65,6 +99,7 @@ std::string locale_codeset() {
 }
 
 std::string encode_text(const std::string& charset, std::u16string_view text) {
+  if (charset == "UTF-8") return utf8_text(text);
   iconv_t converter = iconv_open(charset.c_str(), UTF16);
   if (converter == reinterpret_cast<iconv_t>(-1)) converter = iconv_open("UTF-8", UTF16);
 
