@@ -129,6 +129,20 @@ SMALL_CLASS = {
     "2025-05-15T08:00:10+03:00\t16\t7 * 8\t56\t54\t0\t4.000\n"
     "junk line\n",
 }
+# The class's map of SMALL_CLASS, as every language shows it.
+SMALL_CLASS_MAP = (
+    "  Умножение\n"
+    "     1 2 3 4 5 6 7 8 9\n"
+    "  1  2 2 2 2 2 2 2 2 2\n"
+    "  2  2 2 0 2 2 2 2 2 2\n"
+    "  3  2 2 2 2 2 2 2 2 2\n"
+    "  4  2 2 2 2 2 2 2 2 2\n"
+    "  5  2 2 2 2 2 2 2 2 2\n"
+    "  6  2 2 2 2 2 2 2 2 2\n"
+    "  7  2 2 2 2 2 2 2 1 2\n"
+    "  8  2 2 2 2 2 2 2 2 2\n"
+    "  9  2 2 2 2 2 2 2 2 2\n"
+)
 # What --progress=FOLDER shows of it: in the map, the number of the two who have not learnt each
 # fact.
 SMALL_CLASS_VIEW = (
@@ -142,17 +156,7 @@ SMALL_CLASS_VIEW = (
     "Карта класса, в клетке число учеников, которые ещё не выучили пример:\n"
     "  Зелёное число: выучили все; красное: не выучили больше половины.\n"
     "\n"
-    "  Умножение\n"
-    "     1 2 3 4 5 6 7 8 9\n"
-    "  1  2 2 2 2 2 2 2 2 2\n"
-    "  2  2 2 0 2 2 2 2 2 2\n"
-    "  3  2 2 2 2 2 2 2 2 2\n"
-    "  4  2 2 2 2 2 2 2 2 2\n"
-    "  5  2 2 2 2 2 2 2 2 2\n"
-    "  6  2 2 2 2 2 2 2 2 2\n"
-    "  7  2 2 2 2 2 2 2 1 2\n"
-    "  8  2 2 2 2 2 2 2 2 2\n"
-    "  9  2 2 2 2 2 2 2 2 2\n"
+    + SMALL_CLASS_MAP +
     "  строка 7, столбец 8: 7 * 8 = 56\n"
     "\n"
     "Больше всего учеников ещё не выучили:\n"
@@ -181,17 +185,7 @@ SMALL_CLASS_VIEW_ENGLISH = (
     "The class's map; in a cell, the learners who have not learnt the fact yet:\n"
     "  Green: all have learnt it; red: more than half have not.\n"
     "\n"
-    "  Умножение\n"
-    "     1 2 3 4 5 6 7 8 9\n"
-    "  1  2 2 2 2 2 2 2 2 2\n"
-    "  2  2 2 0 2 2 2 2 2 2\n"
-    "  3  2 2 2 2 2 2 2 2 2\n"
-    "  4  2 2 2 2 2 2 2 2 2\n"
-    "  5  2 2 2 2 2 2 2 2 2\n"
-    "  6  2 2 2 2 2 2 2 2 2\n"
-    "  7  2 2 2 2 2 2 2 1 2\n"
-    "  8  2 2 2 2 2 2 2 2 2\n"
-    "  9  2 2 2 2 2 2 2 2 2\n"
+    + SMALL_CLASS_MAP +
     "  row 7, column 8: 7 * 8 = 56\n"
     "\n"
     "Not learnt yet by the most learners:\n"
