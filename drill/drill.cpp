@@ -122,7 +122,15 @@ Question next_question(const DrillIo& io, int mask) {
   for (Practice* practice : io.practices) {
     if (const std::optional<Question> chosen = practice->next_question(mask)) return *chosen;
   }
-  return make_question(mask, io.random);
+  return make_question(mask, io.tables, io.random);
+}
+
+// Writes what the practices have to say of a session with answers, after its last report; leaves
+// the colour at DIM, as the report has it.
+void print_closing_words(Run& run) {
+  if (run.tally.answered() == 0) return;
+  for (Practice* practice : run.io.practices) practice->print_closing_word(run.io.console);
+  run.io.console.set_colour(Colour::DIM);
 }
 
 // Asks the questions of `mask` until io.questions answers, and returns true; or until the drill
@@ -147,6 +155,7 @@ bool ask_questions(Run& run, int mask) {
       console.set_colour(Colour::DIM);
       console.print_text(LINE_END);
       if (tally.answered() % REPORT_EVERY != 0) print_report(console, tally);
+      print_closing_words(run);
       return false;
     }
 
@@ -160,7 +169,10 @@ bool ask_questions(Run& run, int mask) {
     if (tally.answered() % REPORT_EVERY == 0 || tally.answered() == io.questions) {
       print_report(console, tally);
     }
-    if (tally.answered() == io.questions) return true;
+    if (tally.answered() == io.questions) {
+      print_closing_words(run);
+      return true;
+    }
   }
 }
 
@@ -178,9 +190,10 @@ bool wait_at_closing_line(Run& run) {
 
 DrillEnd run_drill(const DrillIo& io, Tally& tally) {
   Run run{io, tally};
-  int mask = 0;
+  // Categories chosen before the drill leave the menu out.
+  int mask = io.categories;
   bool closed = false;  // the closing line was shown after the last answer, and waited for
-  if (choose_categories(run, mask)) {
+  if (mask != 0 || choose_categories(run, mask)) {
     io.seed_random();
     if (ask_questions(run, mask)) closed = wait_at_closing_line(run);
   }

@@ -9,6 +9,7 @@
 
 #include "drill/question.h"
 #include "drill/random.h"
+#include "drill/tables.h"
 #include "drill/tally.h"
 #include "platform/console.h"
 #include "platform/input.h"
@@ -43,6 +44,10 @@ class Practice {
 
   // Hears every answer as it is judged, the answers of questions it did not choose too.
   virtual void judged(const JudgedAnswer& /*answer*/) {}
+
+  // Writes what it has to say of the session on `console`, after the last report of a drill
+  // with answers and before its closing line.
+  virtual void print_closing_word(Console& /*console*/) {}
 };
 
 // What a drill runs on; main passes the real ones, tests their own.
@@ -59,6 +64,11 @@ struct DrillIo {
   bool own_window = false;
   // The drill ends after this many answers (--questions), 1 to MAX_QUESTIONS.
   int questions = MAX_QUESTIONS;
+  // The categories chosen before the drill (--categories), 1 to ALL_CATEGORIES, and the menu is
+  // not shown; 0 to show it.
+  int categories = 0;
+  // The tables that the multiplication table and exact division ask (--tables).
+  Tables tables = ALL_TABLES;
   // The practices the drill is composed of, asked for each question in turn, and each told of
   // every judged answer in turn. With none, it is the plain drill.
   std::span<Practice* const> practices = {};

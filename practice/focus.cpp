@@ -113,15 +113,25 @@ std::vector<Question> LatestMisses::recent(Category category, std::chrono::sys_d
 }
 
 std::optional<Question> FocusedQuestions::next_question(int mask) {
-  const CategoryRow& category = choose_category(mask, random_);
+  ++place_;
+  if (place_ == 0) early_ = left_by_earlier_sessions(mask);
   Question question{};
-  switch (category.tracking) {
-    case Tracking::BY_FACT:
-      question = draw_fact(category.code);
-      break;
-    case Tracking::BY_MISSES:
-      question = draw_by_misses(category);
-      break;
+  if (!returns_.empty() && returns_.front().first <= place_) {
+    question = returns_.front().second;
+    returns_.pop_front();
+  } else if (!early_.empty() && place_ < static_cast<std::int64_t>(EARLY_QUESTIONS)) {
+    question = early_.front();
+    early_.pop_front();
+  } else {
+    const CategoryRow& category = choose_category(mask, random_);
+    switch (category.tracking) {
+      case Tracking::BY_FACT:
+        question = draw_fact(category.code);
+        break;
+      case Tracking::BY_MISSES:
+        question = draw_by_misses(category);
+        break;
+    }
   }
   latest_.push_back(question);
   if (latest_.size() > FOCUS_GAP) latest_.pop_front();
@@ -129,8 +139,44 @@ std::optional<Question> FocusedQuestions::next_question(int mask) {
 }
 
 void FocusedQuestions::judged(const JudgedAnswer& answer) {
-  facts_.add(today_, SESSION_INSTANT, answer);
-  misses_.add(today_, SESSION_INSTANT, answer);
+  facts_.add(session_.today, SESSION_INSTANT, answer);
+  misses_.add(session_.today, SESSION_INSTANT, answer);
+  // A fact missed comes back once, when the session lasts until its place.
+  const Question& question = answer.question;
+  const auto same = [&question](const Question& other) { return same_question(other, question); };
+  if (answer.correct || !fact_of(question) || std::any_of(came_back_.begin(), came_back_.end(), same) ||
+      place_ + RETURN_GAP >= session_.questions) {
+    return;
+  }
+  came_back_.push_back(question);
+  returns_.emplace_back(place_ + RETURN_GAP, question);
+}
+
+std::deque<Question> FocusedQuestions::left_by_earlier_sessions(int mask) const {
+  struct Left {
+    std::int64_t instant;
+    Question question;
+  };
+  std::vector<Left> left;
+  for (const Category category : TRACKED_BY_FACT) {
+    if ((mask & category) == 0) continue;
+    const CategoryRow row = *category_of(category);
+    for (int a = 1; a <= FACT_SIDE; ++a) {
+      for (int b = 1; b <= FACT_SIDE; ++b) {
+        const FactRecord& record = facts_.record({category, a, b});
+        if (record.tries > 0 && record.streak() == 0 && in_tables(row, a, b, session_.tables)) {
+          left.push_back({record.latest_instant, question_of({category, a, b})});
+        }
+      }
+    }
+  }
+  const auto latest_first = [](const Left& x, const Left& y) { return x.instant > y.instant; };
+  std::stable_sort(left.begin(), left.end(), latest_first);
+  std::deque<Question> early;
+  for (std::size_t i = 0; i < left.size() && i < EARLY_QUESTIONS; ++i) {
+    early.push_back(left[i].question);
+  }
+  return early;
 }
 
 bool FocusedQuestions::asked_lately(const Question& question) const {
@@ -139,15 +185,26 @@ bool FocusedQuestions::asked_lately(const Question& question) const {
 }
 
 Question FocusedQuestions::draw_fact(Category category) {
+  const CategoryRow row = *category_of(category);
   std::array<std::int64_t, FACTS_PER_CATEGORY> weights{};
   std::int64_t total = 0;
-  for (std::size_t i = 0; i < FACTS_PER_CATEGORY; ++i) {
-    const Fact fact{category, static_cast<int>(i) / FACT_SIDE + 1,
-                    static_cast<int>(i) % FACT_SIDE + 1};
-    weights[i] = asked_lately(question_of(fact)) ? 0 : weight_of(facts_.record(fact), today_);
-    total += weights[i];
+  // With few tables, every fact of them may have been asked lately: then only the latest
+  // question is not asked again.
+  for (const bool spaced : {true, false}) {
+    total = 0;
+    for (std::size_t i = 0; i < FACTS_PER_CATEGORY; ++i) {
+      const Fact fact{category, static_cast<int>(i) / FACT_SIDE + 1,
+                      static_cast<int>(i) % FACT_SIDE + 1};
+      const Question question = question_of(fact);
+      const bool shut_out = !in_tables(row, fact.a, fact.b, session_.tables) ||
+                            (spaced ? asked_lately(question)
+                                    : !latest_.empty() && same_question(question, latest_.back()));
+      weights[i] = shut_out ? 0 : weight_of(facts_.record(fact), session_.today);
+      total += weights[i];
+    }
+    if (total > 0) break;
   }
-  // Twenty questions lately cannot be all the 81 of a category.
+  // Any one table has 17 facts, more than one latest question.
   std::int64_t drawn = draw_below(total);
   std::size_t i = 0;
   while (drawn >= weights[i]) drawn -= weights[i++];
@@ -156,7 +213,7 @@ Question FocusedQuestions::draw_fact(Category category) {
 }
 
 Question FocusedQuestions::draw_by_misses(const CategoryRow& category) {
-  std::vector<Question> missed = misses_.recent(category.code, today_);
+  std::vector<Question> missed = misses_.recent(category.code, session_.today);
   std::erase_if(missed, [this](const Question& question) { return asked_lately(question); });
   const auto missed_weight = static_cast<std::int64_t>(missed.size()) * MISSED_QUESTION_WEIGHT;
   const std::int64_t drawn = draw_below(missed_weight + PLAIN_DRAW_WEIGHT);

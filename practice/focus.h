@@ -4,17 +4,22 @@
 // that every category keeps its share. Within a category tracked fact by fact (the single-digit
 // ones) the fact is drawn with a weight for its state: a missed fact, or one being learnt, 8; a
 // fact never asked 4; a fluent fact whose time has come again 3; and a fluent fact that is not yet
-// due 0.1, which still comes up now and then. A miss in the session makes its fact missed at
-// once, so that it comes back by its weight, not at a fixed place. Within a category tracked by
-// its misses (the two-digit ones), which has too many questions to track one by one, each question
-// missed at its latest try within the last 30 days comes back with a weight of 8 each, against 24
-// for the plain drill's draw. No question is asked again within the last 20 questions.
+// due 0.1, which still comes up now and then. Within a category tracked by its misses (the
+// two-digit ones), which has too many questions to track one by one, each question missed at its
+// latest try within the last 30 days comes back with a weight of 8 each, against 24 for the plain
+// drill's draw. No question is drawn again within the last 20 questions. Under --tables, a fact
+// of the multiplication table outside them has no weight.
 //
-// The weights and the gap are those that did best in a simulation of two learners with a
-// published model of memory (bench/learner_simulation.py): spaced over a session by the gap,
-// misses and facts being learnt come back often, and everything else is still asked now and
-// then. Asking a miss again four questions later, as --retry does, did worse there: repeats so
-// close together add little to memory, and take the place of another fact.
+// Misses come back, spaced. A fact missed in the session is asked once more RETURN_GAP questions
+// later, when the session lasts that long, and is then drawn by its weight again. The first
+// questions of a session ask the facts that earlier sessions left missed or with no streak, the
+// latest first, EARLY_QUESTIONS of them at most, before anything is drawn.
+//
+// The weights, the gap and the first questions are those that did best in a simulation of
+// learners with two published models of memory (bench/learner_simulation.py): spaced over a
+// session, misses and facts being learnt come back often, and everything else is still asked now
+// and then. Asking a miss again four questions later, as --retry does, did worse there: repeats
+// so close together add little to memory, and take the place of another fact.
 #pragma once
 
 #include <chrono>
@@ -22,16 +27,23 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "drill/drill.h"
 #include "drill/question.h"
 #include "drill/random.h"
+#include "drill/tables.h"
 #include "practice/facts.h"
 #include "practice/journal.h"
 
 // How many of the latest questions a question is not asked again within.
 constexpr std::size_t FOCUS_GAP = 20;
+// How many questions after a miss in the session its fact is asked again.
+constexpr std::int64_t RETURN_GAP = 10;
+// How many of a session's first questions may ask the facts that earlier sessions left missed or
+// with no streak.
+constexpr std::size_t EARLY_QUESTIONS = 10;
 // How many days back a question missed at its latest try comes back for: a miss that many days
 // before today still does.
 constexpr int MISSES_KEPT_DAYS = 30;
@@ -67,14 +79,21 @@ class LatestMisses {
   std::vector<std::int64_t> latest_instant_;
 };
 
+// What a focused drill is: its day, how many questions it asks, and its tables.
+struct FocusedSession {
+  std::chrono::sys_days today;
+  std::int64_t questions = MAX_QUESTIONS;
+  Tables tables = ALL_TABLES;
+};
+
 // The questions of a focused drill, and what its answers teach of the facts.
 class FocusedQuestions final : public Practice {
  public:
-  // Draws from `random`, with what `facts` and `misses` know, on the day `today`; it keeps all
-  // four, which must outlive it, up to date with each answer.
+  // Draws from `random`, with what `facts` and `misses` know, for `session`; it keeps `facts`
+  // and `misses`, which must outlive it as `random` must, up to date with each answer.
   FocusedQuestions(RandomSource& random, FactBook& facts, LatestMisses& misses,
-                   std::chrono::sys_days today)
-      : random_(random), facts_(facts), misses_(misses), today_(today) {}
+                   FocusedSession session)
+      : random_(random), facts_(facts), misses_(misses), session_(session) {}
 
   // Returns the next question of the categories of `mask`: always one.
   std::optional<Question> next_question(int mask) override;
@@ -85,6 +104,9 @@ class FocusedQuestions final : public Practice {
  private:
   // Returns true when `question` was one of the latest FOCUS_GAP questions.
   bool asked_lately(const Question& question) const;
+  // Returns the facts of `mask` that earlier sessions left missed or with no streak, the latest
+  // first, EARLY_QUESTIONS at most.
+  std::deque<Question> left_by_earlier_sessions(int mask) const;
   // Returns a question of `category`, tracked fact by fact, drawn by the weights of its facts.
   Question draw_fact(Category category);
   // Returns a question of `category`, tracked by its misses.
@@ -95,6 +117,11 @@ class FocusedQuestions final : public Practice {
   RandomSource& random_;
   FactBook& facts_;
   LatestMisses& misses_;
-  std::chrono::sys_days today_;
+  FocusedSession session_;
   std::deque<Question> latest_;  // the latest FOCUS_GAP questions, the newest last
+  std::int64_t place_ = -1;      // the place of the question asked last: 0, 1, 2, ...
+  std::deque<Question> early_;   // the facts to ask first, while place_ < EARLY_QUESTIONS
+  // The facts missed in the session that come back, each at its place, the earliest first.
+  std::deque<std::pair<std::int64_t, Question>> returns_;
+  std::vector<Question> came_back_;  // the facts that have come back once in the session
 };

@@ -55,7 +55,7 @@ void make(FactBook& book, const Fact& fact, Made made) {
 std::vector<Question> ask(FactBook& book, LatestMisses& misses, int mask, int count) {
   Random random;
   random.seed(7);
-  FocusedQuestions focused(random, book, misses, TODAY);
+  FocusedQuestions focused(random, book, misses, {.today = TODAY});
   std::vector<Question> asked;
   for (int i = 0; i < count; ++i) asked.push_back(focused.next_question(mask).value());
   return asked;
@@ -210,7 +210,7 @@ TEST(FocusedQuestions, BringBackAMissOfTheSessionByItsWeight) {
   LatestMisses misses;
   Random random;
   random.seed(3);
-  FocusedQuestions focused(random, book, misses, TODAY);
+  FocusedQuestions focused(random, book, misses, {.today = TODAY});
   const Question first = focused.next_question(MULTIPLY).value();
   focused.judged({first, first.answer + 1, false, 1, 1500});
   EXPECT_EQ(book.record(*fact_of(first)).state(), FactState::MISSED);

@@ -17,12 +17,13 @@
 #include "practice/journal.h"
 #include "practice/retry.h"
 #include "program/commands.h"
+#include "screens/closing_word.h"
 #include "words/words.h"
 
 namespace {
 
-// The practices a drill is composed of, as the options ask for them: --retry or --focus, and the
-// journal kept with --journal, --learner or --focus. A plain drill has none, makes none of their
+// The practices a drill is composed of, as the options ask for them: --retry or --focus with its
+// word at the end, and the journal kept with --journal, --learner or --focus. A plain drill has none, makes none of their
 // parts, and asks for no local time, which loads the time zone.
 class Practices {
  public:
@@ -46,7 +47,12 @@ class Practices {
       LatestMisses& misses = misses_.emplace();
       const JournalReading reading = read_journal(file, facts, misses);
       if (reading.error) return failed({Trouble::JOURNAL_FAILED, place.path, reading.error});
-      list_.push_back(&focused_.emplace(random, facts, misses, today()));
+      const FocusedSession session{
+          .today = today(),
+          .questions = options.questions != 0 ? options.questions : MAX_QUESTIONS,
+          .tables = options.tables};
+      list_.push_back(&focused_.emplace(random, facts, misses, session));
+      list_.push_back(&closing_word_.emplace(facts, options.tables));
     }
     return 0;
   }
@@ -69,6 +75,7 @@ class Practices {
   std::optional<FactBook> facts_;
   std::optional<LatestMisses> misses_;
   std::optional<FocusedQuestions> focused_;
+  std::optional<ClosingWord> closing_word_;
   std::optional<KeptJournal> journal_;
   std::vector<Practice*> list_;
 };
@@ -101,6 +108,8 @@ int drill(const Options& options) {
       .errors = stderr,
       .own_window = has_own_window(),
       .questions = options.questions != 0 ? options.questions : MAX_QUESTIONS,
+      .categories = options.categories,
+      .tables = options.tables,
       .practices = practices.all(),
   };
   Tally tally;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "drill/drill.h"
+#include "drill/tables.h"
 #include "practice/facts.h"
 #include "practice/journal.h"
 
@@ -28,14 +29,18 @@ enum class Option {
   LEARNER,
   LEARNERS,
   SPELLING,
+  CATEGORIES,
+  TABLES,
 };
-constexpr std::size_t OPTION_COUNT = 12;
+constexpr std::size_t OPTION_COUNT = 14;
 
 // Pairs of options that do not go together: of each pair, the one given later is refused.
 // --focus draws its own questions, which --retry would draw too; --progress shows the journal
 // instead of a drill, which the others shape (--journal=FILE beside it names the journal to show);
 // --learner names the journal that --journal would name; --learners shows the journals of all the
-// learners, not one; --spelling is of the drill's words, which neither shows.
+// learners, not one; --spelling is of the drill's words, which neither shows; --categories
+// chooses a drill's categories, which neither asks; the tables limit one learner's map of facts,
+// not a CSV table nor a class's view.
 constexpr std::pair<Option, Option> CONFLICTS[] = {
     {Option::RETRY, Option::FOCUS},       {Option::PROGRESS, Option::RETRY},
     {Option::PROGRESS, Option::FOCUS},    {Option::PROGRESS, Option::QUESTIONS},
@@ -43,6 +48,8 @@ constexpr std::pair<Option, Option> CONFLICTS[] = {
     {Option::LEARNERS, Option::RETRY},    {Option::LEARNERS, Option::FOCUS},
     {Option::LEARNERS, Option::JOURNAL},  {Option::LEARNERS, Option::QUESTIONS},
     {Option::PROGRESS, Option::SPELLING}, {Option::LEARNERS, Option::SPELLING},
+    {Option::PROGRESS, Option::CATEGORIES}, {Option::LEARNERS, Option::CATEGORIES},
+    {Option::CSV, Option::TABLES},          {Option::LEARNERS, Option::TABLES},
 };
 
 // Options that mean something only beside another: --csv says how to show the progress, --fluent
@@ -62,6 +69,7 @@ constexpr Needs NEEDS[] = {
 constexpr std::string_view OPTION_NAMES[] = {
     "--help",   "--version",  "--retry", "--focus",   "--journal",  "--questions",
     "--fluent", "--progress", "--csv",   "--learner", "--learners", "--spelling",
+    "--categories", "--tables",
 };
 static_assert(std::size(OPTION_NAMES) == OPTION_COUNT, "a name for each option");
 
@@ -138,6 +146,20 @@ std::optional<int> number_in(std::string_view text, int least, int most) {
     return std::nullopt;
   }
   return value;
+}
+
+// Returns the categories that `text` chooses, as the menu takes them but strictly: a code from 1
+// to ALL_CATEGORIES, or codes joined by "+" ("4+8"), which choose them all.
+std::optional<int> categories_in(std::string_view text) {
+  int mask = 0;
+  for (std::string_view rest = text;;) {
+    const std::size_t plus = rest.find('+');
+    const std::optional<int> code = number_in(rest.substr(0, plus), 1, ALL_CATEGORIES);
+    if (!code) return std::nullopt;
+    mask |= *code;
+    if (plus == std::string_view::npos) return mask;
+    rest.remove_prefix(plus + 1);
+  }
 }
 
 // What an argument is: the option it gives, or why it is refused.
@@ -237,6 +259,30 @@ Reading take_value(Options& options, std::string_view argument) {
     }
     options.correct_spelling = true;
     return taken(Option::SPELLING);
+  }
+  if (const std::optional<std::string_view> value = value_of(argument, "--categories")) {
+    const std::optional<int> mask = categories_in(*value);
+    if (!mask) {
+      return refused({.trouble = Trouble::CATEGORIES_REFUSED,
+                      .subject = std::string(*value),
+                      .other = "--categories",
+                      .least = 1,
+                      .most = ALL_CATEGORIES});
+    }
+    options.categories = *mask;
+    return taken(Option::CATEGORIES);
+  }
+  if (const std::optional<std::string_view> list = value_of(argument, "--tables")) {
+    const std::optional<Tables> tables = read_tables(*list);
+    if (!tables) {
+      return refused({.trouble = Trouble::TABLES_REFUSED,
+                      .subject = std::string(*list),
+                      .other = "--tables",
+                      .least = 1,
+                      .most = FACT_SIDE});
+    }
+    options.tables = *tables;
+    return taken(Option::TABLES);
   }
   if (const std::optional<std::string_view> name = value_of(argument, "--learner")) {
     options.learner = *name;

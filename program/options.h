@@ -1,8 +1,8 @@
 // The command line: what the program is asked to do.
 //
 // The drill itself takes no arguments. Options added on purpose: --help and --version, for a user
-// who asks the program what it is; --retry, --journal, --focus, --questions, --fluent and
-// --spelling, which shape a drill; --learner, which names whose journal a drill keeps or --progress
+// who asks the program what it is; --retry, --journal, --focus, --questions, --fluent,
+// --spelling, --categories and --tables, which shape a drill (--tables the map of --progress too); --learner, which names whose journal a drill keeps or --progress
 // shows; and
 // --progress, with --csv, --fluent and --learners, which shows a journal, or a class's, instead of
 // starting a drill; -h and -V are --help and --version, and --progress --journal=FILE is
@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "drill/tables.h"
 #include "words/messages.h"
 
 // Why the command line is refused, as a line on standard error says it: the trouble and what it
@@ -52,6 +53,12 @@ struct Options {
   std::string learner;
   // --spelling=correct: the drill's words in correct Russian, in place of the original's slips.
   bool correct_spelling = false;
+  // --categories=MASK: the drill's categories, as the menu takes them, and no menu; 0 when not
+  // given.
+  int categories = 0;
+  // --tables=LIST: the tables that the multiplication table and exact division ask, and that a
+  // learner's map of facts shows.
+  Tables tables = ALL_TABLES;
   // --progress[=FILE] reads the journal at `progress_file`, or a class's journals when that is a
   // folder, or where the journal is kept when it is empty; --learners reads the learners' folder
   // as a class's. --csv prints it for a spreadsheet by day and category, --csv=facts by fact, and

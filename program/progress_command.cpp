@@ -116,6 +116,6 @@ int show_progress(const Options& options) {
   }
   Console console(console_target(stdout), screen_words(user_language()));
   if (learner) print_learner(console, options.learner);
-  print_progress(console, progress, facts, reading.skipped);
+  print_progress(console, progress, facts, reading.skipped, options.tables);
   return flushed(console, 0);
 }

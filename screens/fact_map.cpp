@@ -52,7 +52,7 @@ void print_symbol(MapLine& line, const Word* symbols, FactState state) {
 
 }  // namespace
 
-void print_fact_maps(Console& console, const FactBook& book) {
+void print_fact_maps(Console& console, const FactBook& book, Tables tables) {
   std::vector<Category> shown;
   for (const Category category : TRACKED_BY_FACT) {
     const auto new_facts = book.state_counts(category)[static_cast<std::size_t>(FactState::NEW)];
@@ -79,21 +79,37 @@ void print_fact_maps(Console& console, const FactBook& book) {
   console.print_text(MAP_LEGEND_LEARNT);
   console.print_number(PROGRESS_NUMBER, book.fluent_milliseconds() / 1000);
   console.print_text(MAP_LEGEND_LEARNT_END);
+  if (tables != ALL_TABLES) {
+    console.print_text(MAP_OUTSIDE_TABLES);
+    console.print_plain(tables_text(tables));
+    console.print_text(LINE_END);
+  }
 
   const MapCells cells{
       .width = 1,
       .cell =
-          [&book, symbols](MapLine& line, Category category, int a, int b) {
-            print_symbol(line, symbols, book.record({category, a, b}).state());
+          [&book, symbols, tables](MapLine& line, Category category, int a, int b) {
+            if (in_tables(*category_of(category), a, b, tables)) {
+              print_symbol(line, symbols, book.record({category, a, b}).state());
+            } else {
+              line.plain(" ");
+            }
           },
       .last_line =
-          [&book](MapLine& line, Category category) {
+          [&book, tables](MapLine& line, Category category) {
+            const CategoryRow row = *category_of(category);
+            std::int64_t fluent = 0;
+            for (int a = 1; a <= FACT_SIDE; ++a) {
+              for (int b = 1; b <= FACT_SIDE; ++b) {
+                fluent += in_tables(row, a, b, tables) &&
+                          book.record({category, a, b}).state() == FactState::FLUENT;
+              }
+            }
             line.word(MAP_LEARNT);
-            const auto fluent =
-                book.state_counts(category)[static_cast<std::size_t>(FactState::FLUENT)];
-            line.number(PROGRESS_NUMBER, static_cast<std::int64_t>(fluent));
+            line.number(PROGRESS_NUMBER, fluent);
             line.word(MAP_OF);
-            line.number(PROGRESS_NUMBER, static_cast<std::int64_t>(FACTS_PER_CATEGORY));
+            line.number(PROGRESS_NUMBER, has_tables(row) ? facts_in_tables(tables)
+                                                         : std::int64_t{FACTS_PER_CATEGORY});
           },
   };
   print_maps(console, shown, cells);

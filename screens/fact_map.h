@@ -12,6 +12,7 @@
 #include <cstddef>
 
 #include "drill/question.h"
+#include "drill/tables.h"
 #include "platform/console.h"
 #include "practice/facts.h"
 
@@ -19,5 +20,6 @@
 // tracked fact by fact that have a try, in the menu's order, two abreast. Each map has the
 // category's name in the menu, its columns and rows numbered 1 to 9, an example of which fact a
 // cell stands for and how many of its 81 facts are fluent. Writes nothing when no fact has a
-// try. Leaves the console in its own colours.
-void print_fact_maps(Console& console, const FactBook& book);
+// try. Under `tables`, the cells of the facts outside them are blank, a line of the legend says
+// so, and the facts counted are those of the tables. Leaves the console in its own colours.
+void print_fact_maps(Console& console, const FactBook& book, Tables tables = ALL_TABLES);

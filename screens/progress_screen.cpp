@@ -95,13 +95,13 @@ void print_most_missed(Console& console, const std::vector<MissedQuestion>& miss
 }  // namespace
 
 void print_progress(Console& console, const Progress& progress, const FactBook& facts,
-                    std::size_t skipped) {
+                    std::size_t skipped, Tables tables) {
   if (progress.total().answered() == 0) {
     console.print_text(PROGRESS_NO_ANSWERS);
   } else {
     print_total(console, progress.total());
     print_categories(console, progress.by_category());
-    print_fact_maps(console, facts);
+    print_fact_maps(console, facts, tables);
     print_recent_days(console, progress.recent_days());
     print_most_missed(console, progress.most_missed());
   }

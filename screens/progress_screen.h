@@ -8,14 +8,15 @@
 #include <cstddef>
 #include <string_view>
 
+#include "drill/tables.h"
 #include "platform/console.h"
 #include "practice/facts.h"
 #include "practice/progress.h"
 
-// Writes the progress screen of `progress` and `facts`, saying that `skipped` lines of the journal
-// could not be read when there were any.
+// Writes the progress screen of `progress` and `facts`, its map of facts of `tables`, saying that
+// `skipped` lines of the journal could not be read when there were any.
 void print_progress(Console& console, const Progress& progress, const FactBook& facts,
-                    std::size_t skipped);
+                    std::size_t skipped, Tables tables = ALL_TABLES);
 
 // Writes the first line of the progress of a learner known by name (--learner): "Ученик: Маша".
 void print_learner(Console& console, std::string_view name);

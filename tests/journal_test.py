@@ -367,10 +367,15 @@ class Focus(Folder):
                 self.assertEqual(len(entries_of(kept)), 243 + 60)
 
     def test_questions_ends_a_drill_after_that_many_answers(self):
-        for mode, count, reports in ((["--questions=3"], 3, [3]),
-                                     (["--retry", "--questions=12"], 12, [10, 12]),
-                                     (["--focus", f"--journal={self.folder}/j.tsv",
-                                       "--questions=1"], 1, [1])):
+        # --focus has a word of its own before the closing line; a two-digit question counts
+        # no learnt facts.
+        focus_word = r"(Ошибки сегодня: \d+ [*/+-] \d+ = \d+|Ошибок сегодня нет\.)\n" \
+            r"([^\n]+: выучено 0 из 81\n)?\n"
+        for mode, count, reports, word in (
+                (["--questions=3"], 3, [3], ""),
+                (["--retry", "--questions=12"], 12, [10, 12], ""),
+                (["--focus", f"--journal={self.folder}/j.tsv", "--questions=1"], 1, [1],
+                 focus_word)):
             with self.subTest(mode=mode):
                 run = run_pipe("63\n" + "5\n" * 20 + "\n", command=[SCHET, *mode])
                 self.assertEqual((run.status, run.err), (0, b""))
@@ -379,7 +384,7 @@ class Focus(Folder):
                 self.assertEqual(len(answers), count)
                 self.assertEqual([int(a.report.group(1)) + int(a.report.group(2))
                                   for a in answers if a.report], reports)
-                self.assertEqual(text[end:], CLOSING)
+                self.assertRegex(text[end:], "^" + word + re.escape(CLOSING) + r"\Z")
 
     def test_a_signal_while_the_journal_is_read_ends_or_stops_the_drill_with_nothing_shown(self):
         # A journal long enough that its reading can be seen under way, by where the drill's

@@ -26,6 +26,8 @@ enum class Trouble {
   NUMBER_REFUSED,       // `subject` is no number from `least` to `most`, for the option `other`
   TABLE_REFUSED,        // `subject` is no table that the option `other` (--csv) writes
   SPELLING_REFUSED,     // `subject` is no spelling that the option `other` (--spelling) takes
+  CATEGORIES_REFUSED,   // `subject` chooses no categories from `least` to `most`, for `other`
+  TABLES_REFUSED,       // `subject` names no tables from `least` to `most`, for `other`
   NAME_MISSING,         // `subject` has no name after the = of the option `other`
   VALUE_NOT_TAKEN,      // `subject` gives a value to the option `other`, which takes none
   GIVEN_TWICE,          // `subject` gives the option `other` a second time

@@ -107,6 +107,11 @@ enum Word : std::size_t {
   REPORT_SECONDS_FEW,
   REPORT_AVERAGE_SECONDS_ONE,
   REPORT_AVERAGE_SECONDS_FEW,
+  CLOSING_MISSED,
+  CLOSING_NO_MISSES,
+  CLOSING_LEARNT,
+  CLOSING_LEARNT_OF,
+  MAP_OUTSIDE_TABLES,
 };
 
 inline constexpr std::u16string_view WORDS[] = {
@@ -255,8 +260,22 @@ inline constexpr std::u16string_view WORDS[] = {
     u" секунд. ",
     u" секунды.\n\n",
     u" секунды.\n\n",
+    // The word at the end of a focused session (--focus), after the last report, an empty line
+    // before the closing line; each list goes on over lines of two blanks' indent:
+    //   Ошибки сегодня: 7 * 8 = 56, 6 * 9 = 54
+    //   Выучены сегодня: 3 * 4 = 12
+    //   Умножение: выучено 42 из 81
+    // or "Ошибок сегодня нет." in place of the first line; the second only when a fact became
+    // learnt. "из 81", or of the facts of the tables being taught (--tables).
+    u"Ошибки сегодня: ",
+    u"Ошибок сегодня нет.\n",
+    u"Выучены сегодня: ",
+    u": выучено ",
+    // Under --tables, a line of the map's legend, before the tables and a line feed: "  пустая
+    // клетка: пример не из таблиц 2-5,9".
+    u"  пустая клетка: пример не из таблиц ",
 };
-static_assert(std::size(WORDS) == REPORT_AVERAGE_SECONDS_FEW + 1, "one word for each name");
+static_assert(std::size(WORDS) == MAP_OUTSIDE_TABLES + 1, "one word for each name");
 
 // The three forms of a noun after a number, each a word of the catalogue.
 struct NounForms {
@@ -343,6 +362,7 @@ inline constexpr std::pair<Word, std::u16string_view> ENGLISH_SCREENS[] = {
     {MAP_LEGEND_NEW, u" new"},
     {MAP_LEGEND_LEARNT, u"  learnt: right within "},
     {MAP_LEGEND_LEARNT_END, u" s on the last two days it was asked\n"},
+    {MAP_OUTSIDE_TABLES, u"  a blank cell: a fact outside the tables "},
     {MAP_ROW, u"row "},
     {MAP_COLUMN, u", column "},
     {MAP_LEARNT, u"learnt "},

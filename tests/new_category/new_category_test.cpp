@@ -82,7 +82,7 @@ TEST(NewCategory, IsDrawnByWhatTheJournalKnowsOfIt) {
   }
   Random random;
   random.seed(11);
-  FocusedQuestions focused(random, facts, misses, today);
+  FocusedQuestions focused(random, facts, misses, {.today = today});
   std::map<std::string, int> asked;
   for (const int mask : {int{TWO_DIGIT_MULTIPLY}, int{SMALL_SUBTRACTION_AGAIN}, ALL_CATEGORIES}) {
     for (int i = 0; i < 3000; ++i) {
