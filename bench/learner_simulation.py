@@ -2,34 +2,45 @@
 """Simulated learners drilling the multiplication table with the real schet, day after day.
 
 A benchmark, not a test: it reports what it measures, whatever that is. Each simulated learner
-keeps a memory of the 81 facts 1..9 x 1..9 by the activation model of Pavlik & Anderson (2005).
-Once a simulated day the program runs on a pseudo-terminal, category 16 (the multiplication
-table), for N answers (--questions=N); the driver reads each question, lets the learner recall
-it or miss it, and types what the learner would at once. The program thus sees answers that take
-no time, so after the session the driver writes the learner's simulated answer times into the
-`seconds` field of the journal lines the session added; before the next session it moves every
-date in the journal so that the last session was yesterday. Within a session --focus thus judges
-every right answer as fast: with 20 answers a day that changes none of its draws (no question is
+keeps a memory of the 81 facts 1..9 x 1..9 by one of two published models of memory: the
+activation model of Pavlik & Anderson (2005), and FSRS-6, the Free Spaced Repetition Scheduler's
+model with its default weights (each presentation a review: a miss Again, a right answer Good),
+its recall probability turned into answer times through the first model's link. Once a
+simulated day the program runs on a pseudo-terminal, category 16 (the multiplication table), for
+N answers (--questions=N); the driver reads each question, lets the learner recall it or miss
+it, and types what the learner would at once. The program thus sees answers that take no time,
+so after the session the driver writes the learner's simulated answer times into the `seconds`
+field of the journal lines the session added; before the next session it moves every date in
+the journal so that the last session was yesterday. Within a session --focus thus judges every
+right answer as fast: with 20 answers a day that changes none of its draws (no question is
 asked twice within 20), with 40 a day it can.
 
-Measured: the share of the facts the learner would recall a week after the last session (the
-recall probability averaged over the facts), of all 81 and of the 30 hard ones, for two
-learners, 7, 14 and 28 days, 20 and 40 answers a day and three modes of the program:
+Learners: none (every fact met twice in one lesson a month ago), easy (the easy facts, a factor
+of 1, 2 or 5 or a square, practised for half a year; the hard ones never met), and tables (as
+none, but drilling --tables=2-5 on days 1-14 and --tables=6-9 on days 15-28, in every mode).
+Measured, for each model: the share of the facts the learner would recall a week after the
+last session (the recall probability averaged over the facts), of all 81 and of the 30 hard
+ones, and for the learner tables of the facts of tables 2-5 and of 6-9 (a or b among them), for
+7, 14 and 28 days, 20 and 40 answers a day and three modes of the program:
     plain   schet --journal=J --questions=N
     retry   schet --retry --journal=J --questions=N
     focus   schet --focus --journal=J --questions=N
-Goals (exit 1 when one is missed): focus never below plain on any row, within the spread (the
-95 % interval of focus - plain); for the learner who knows the easy facts, the hard facts'
-share after 14 days under focus at least 1.2 x plain's.
+Goals, in each model (exit 1 when one is missed): 1. focus never below plain on any row and
+measure, within the spread (missed when the 95 % interval of focus - plain is all below 0);
+2. for the learner easy after 14 days, the hard facts' share under focus at least 1.3 x plain's,
+or, where plain's share is above 50 %, focus's share forgotten at most 0.7 x plain's.
 
-    python3 bench/learner_simulation.py [SCHET]        # the full table, about 4 minutes
-    python3 bench/learner_simulation.py --quick        # 7 and 14 days, 3 seeds: about 1 minute
+    python3 bench/learner_simulation.py [SCHET]        # both models, all learners: 4 minutes
+    python3 bench/learner_simulation.py --quick        # 7 and 14 days, 3 seeds: under a minute
+    python3 bench/learner_simulation.py --model fsrs   # one model (pa, fsrs or pa,fsrs)
     python3 bench/learner_simulation.py --seeds 16     # a smaller spread, twice the time
 
-SCHET is the program (default: $SCHET, else build/schet). Only the Python standard library.
-The program seeds its questions from the clock's second, so no two runs of one row (learner,
-answers a day, mode) may begin a session within the same second: a run takes at least seeds x
-longest days seconds, whatever the machine.
+SCHET is the program (default: $SCHET, else build/schet); the learner tables needs a program
+that takes --tables (leave it out with --learners none,easy). Times are on 2 cores. Only the
+Python standard library. The program seeds its questions from the clock's second, so no two
+runs of one row (model, learner, answers a day, mode) may begin a session within the same
+second: a run takes at least seeds x longest days seconds, whatever the machine, and on 2 cores
+that bound is what it takes (224 s by default), so one model alone or fewer learners save little.
 """
 
 import argparse
@@ -50,8 +61,8 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 # ---------------------------------------------------------------------------------------------
-# The memory model: Pavlik, P. I., & Anderson, J. R. (2005). Practice and forgetting effects on
-# vocabulary memory: an activation-based model of the spacing effect. Cognitive Science, 29(4),
+# The first memory model: Pavlik, P. I., & Anderson, J. R. (2005). Practice and forgetting effects
+# on vocabulary memory: an activation-based model of the spacing effect. Cognitive Science, 29(4),
 # 559-586. doi:10.1207/s15516709cog0000_14
 #
 # Each presentation of a fact lays down a trace that decays as a power of its age:
@@ -119,6 +130,147 @@ def check_model():
 
 
 # ---------------------------------------------------------------------------------------------
+# The second memory model: FSRS-6, the Free Spaced Repetition Scheduler of open-spaced-repetition
+# (Jarrett Ye et al.; its memory model descends from Ye, Su & Cao (2022), A Stochastic Shortest
+# Path Algorithm for Optimizing Spaced Repetition Scheduling, KDD '22, doi:10.1145/3534678.3539081).
+# A fact's memory is its stability S (the days until recall falls to 90 %) and difficulty D
+# (1..10); each review is graded G: 1 Again, 2 Hard, 3 Good, 4 Easy. With time t in days:
+#     R(t, S) = (1 + FACTOR * t / S) ^ DECAY,  DECAY = -w20,  FACTOR = 0.9 ^ (1 / DECAY) - 1
+#                                                (so R(S, S) = 0.9)
+#     first review:  S = w[G-1],  D = w4 - e^(w5 (G - 1)) + 1
+#     a later day:   G >= 2:  S' = S (1 + e^w8 (11 - D) S^-w9 (e^(w10 (1 - R)) - 1) hard easy)
+#                             hard = w15 if G = 2, easy = w16 if G = 4, else 1
+#                    G = 1:   S' = min(w11 D^-w12 ((S + 1)^w13 - 1) e^(w14 (1 - R)),
+#                                      S / e^(w17 w18))
+#     the same day:  S' = S e^(w17 (G - 3 + w18)) S^-w19, at least S when G >= 3
+#     every review:  D' = w7 D0(4) + (1 - w7) (D - w6 (G - 3) (10 - D) / 9), within 1..10
+#     S stays at least 0.001 days.
+#
+# Where the formulas and values come from:
+#   The formulas as implemented by open-spaced-repetition's own libraries: fsrs-rs (the Rust
+#       crate fsrs 6.x, src/model_v6.rs) and py-fsrs 6 (fsrs/scheduler.py); both agree on every
+#       formula above, and py-fsrs's ALGORITHM.md gives the same for FSRS-5 (w19 = 0, DECAY =
+#       -0.5). The FSRS-6 section of the project's wiki page "The Algorithm" was NOT at hand.
+#       The two libraries differ on one point that does not matter here: fsrs-rs's batched code
+#       keeps a same-day Hard from lowering S, py-fsrs only Good and Easy (this program grades
+#       only Again and Good).
+#   The weights w0..w20: FSRS-6's defaults, DEFAULT_PARAMETERS of py-fsrs 6 and
+#       FSRS6_DEFAULT_PARAMETERS of fsrs-rs (src/inference_v6.rs), the same 21 numbers in both.
+#   check_fsrs() reproduces the expected values of fsrs-rs's unit tests of its FSRS-6 model
+#       (forgetting curve, next difficulty, stability after a recall, after a lapse and after a
+#       same-day review, and two reviews a day apart), to the 32-bit precision they are given in.
+#
+# How it is used here (this program's own choices, not FSRS's):
+#   Time is real time in days: no psychological-time scaling like h.
+#   A miss is Again (1), a right answer Good (3), whatever its time.
+#   A review on the same day as the fact's last one uses the same-day formula; days begin at the
+#       hour of the daily session, so all of a session's answers are one day and the next
+#       session is the next day (py-fsrs counts 24 hours since the last review, fsrs-rs rounds
+#       the days; both agree with this for reviews a session apart and within one).
+#   R is taken at the real time since the last review, also within a day (both libraries would
+#       round a same-day interval to 0 days, R = 1, and no answer would ever be missed twice in
+#       a session); a fact never reviewed has R = 0.
+#   Recall and latency go through the first model's link, with its tau, s, F and fixed time: the
+#       strength m = tau + s ln(R / (1 - R)) is drawn with the same logistic noise, so a fact is
+#       recalled with probability R exactly, and a right answer takes F e^(-draw) + fixed time
+#       (within 3 s when m > 0, R > 0.94, as in the first model); a miss takes F e^(-tau) + fixed.
+#   The presentations before the first drill (LEARNERS) are reviews too, each graded as the
+#       learner most likely answered it: Good where R >= 0.5 at that moment, else Again (the
+#       first meeting with a fact is always Again: it is told, not recalled).
+# ---------------------------------------------------------------------------------------------
+
+FSRS_W = (0.212, 1.2931, 2.3065, 8.2956, 6.4133, 0.8334, 3.0194, 0.001, 1.8722, 0.1666, 0.796,
+          1.4835, 0.0614, 0.2629, 1.6483, 0.6014, 1.8729, 0.5425, 0.0912, 0.0658, 0.1542)
+FSRS_MIN_STABILITY = 0.001
+AGAIN, HARD, GOOD, EASY = 1, 2, 3, 4
+
+
+def fsrs_decay_factor(w):
+    decay = -w[20]
+    return decay, 0.9 ** (1.0 / decay) - 1.0
+
+
+def fsrs_retrievability(days, stability, w):
+    decay, factor = fsrs_decay_factor(w)
+    return (1.0 + factor * max(days, 0.0) / stability) ** decay
+
+
+def fsrs_initial_difficulty(grade, w):
+    return w[4] - math.exp(w[5] * (grade - 1)) + 1.0
+
+
+def fsrs_next_difficulty(difficulty, grade, w):
+    damped = difficulty - w[6] * (grade - 3) * (10.0 - difficulty) / 9.0
+    return min(max(w[7] * fsrs_initial_difficulty(EASY, w) + (1.0 - w[7]) * damped, 1.0), 10.0)
+
+
+def fsrs_next_stability(stability, difficulty, r, grade, w):
+    """After a review on a later day than the last one, at retrievability r."""
+    if grade == AGAIN:
+        lapse = w[11] * difficulty ** -w[12] * ((stability + 1.0) ** w[13] - 1.0) * \
+            math.exp(w[14] * (1.0 - r))
+        new = min(lapse, stability / math.exp(w[17] * w[18]))
+    else:
+        bonus = (w[15] if grade == HARD else 1.0) * (w[16] if grade == EASY else 1.0)
+        new = stability * (1.0 + math.exp(w[8]) * (11.0 - difficulty) * stability ** -w[9] *
+                           (math.exp(w[10] * (1.0 - r)) - 1.0) * bonus)
+    return max(new, FSRS_MIN_STABILITY)
+
+
+def fsrs_same_day_stability(stability, grade, w):
+    increase = math.exp(w[17] * (grade - 3 + w[18])) * stability ** -w[19]
+    if grade >= GOOD:
+        increase = max(increase, 1.0)
+    return max(stability * increase, FSRS_MIN_STABILITY)
+
+
+def fsrs_review(state, grade, days, same_day, w):
+    """The memory (S, D) after a review graded `grade`, `days` after the last one; `state` is
+    None for a fact never reviewed."""
+    if state is None:
+        return (max(w[grade - 1], FSRS_MIN_STABILITY),
+                min(max(fsrs_initial_difficulty(grade, w), 1.0), 10.0))
+    stability, difficulty = state
+    if same_day:
+        stability = fsrs_same_day_stability(stability, grade, w)
+    else:
+        stability = fsrs_next_stability(stability, difficulty,
+                                        fsrs_retrievability(days, stability, w), grade, w)
+    return stability, fsrs_next_difficulty(difficulty, grade, w)
+
+
+def check_fsrs(w=FSRS_W):
+    """The expected values of fsrs-rs's unit tests of its FSRS-6 model with the default
+    weights. Returns [(what, agrees)]."""
+    def close(got, expected):
+        return all(abs(g - e) <= 1e-4 * max(1.0, abs(e)) for g, e in zip(got, expected))
+    checks = []
+    got = [fsrs_retrievability(t, s, w) for t, s in zip(range(6), (1, 2, 3, 4, 4, 2))]
+    checks.append(("forgetting curve", close(got, [1.0, 0.9403443, 0.9253786, 0.9185229, 0.9,
+                                                   0.8261359])))
+    checks.append(("R(S, S) = 0.9", all(abs(fsrs_retrievability(s, s, w) - 0.9) < 1e-12
+                                         for s in (0.1, 1.0, 7.0, 365.0))))
+    got = [fsrs_next_difficulty(5.0, g, w) for g in (AGAIN, HARD, GOOD, EASY)]
+    checks.append(("difficulty", close(got, [8.341763, 6.6659956, 4.990228, 3.3144615])))
+    got = [fsrs_next_stability(5.0, d, r, g, w) for d, r, g in
+           zip((1.0, 2.0, 3.0, 4.0), (0.9, 0.8, 0.7, 0.6), (AGAIN, HARD, GOOD, EASY))]
+    checks.append(("stability after a lapse and a recall",
+                   close(got, [1.0525396, 28.226582, 58.656002, 127.226685])))
+    got = [fsrs_same_day_stability(5.0, g, w) for g in (AGAIN, GOOD, EASY)]
+    checks.append(("same-day stability", close(got, [1.596818, 5.0, 8.12961])))
+    got = []
+    for first, days in zip((AGAIN, HARD, GOOD, EASY, AGAIN, HARD), (1, 1, 1, 1, 2, 2)):
+        state = fsrs_review(fsrs_review(None, first, 0, False, w), first, days, False, w)
+        got.append(state)
+    checks.append(("two reviews a day or two apart",
+                   close([s for s, _ in got], [0.10088589, 3.2494123, 7.3153, 18.014914,
+                                                0.112798266, 4.4694576]) and
+                   close([d for _, d in got], [8.806304, 6.7404594, 2.1112142, 1.0, 8.806304,
+                                                6.7404594])))
+    return checks
+
+
+# ---------------------------------------------------------------------------------------------
 # The facts and the learners.
 # ---------------------------------------------------------------------------------------------
 
@@ -131,27 +283,111 @@ def is_easy(fact):
     return x in (1, 2, 5) or y in (1, 2, 5) or x == y
 
 
+def in_tables(fact, tables):
+    """Whether `fact` belongs to one of the multiplication tables lo..hi, as --tables=lo-hi
+    selects: a or b among them."""
+    lo, hi = tables
+    return lo <= fact[0] <= hi or lo <= fact[1] <= hi
+
+
 EASY_FACTS = [f for f in FACTS if is_easy(f)]
 HARD_FACTS = [f for f in FACTS if not is_easy(f)]               # 30 of the 81
+FACTS_2_5 = [f for f in FACTS if in_tables(f, (2, 5))]          # 56 of the 81
+FACTS_6_9 = [f for f in FACTS if in_tables(f, (6, 9))]          # 56 of the 81
 
 # What a learner knows before the first drill, as earlier sessions of practice: (days before the
 # first drill, presentations a minute apart in that session), for the easy and the hard facts.
-#   none   every fact met twice in one lesson a month ago and never since: p = 0.02 on day 1.
-#   easy   the easy facts practised twice every second day for half a year, up to two days ago
-#          (p = 0.98 on day 1, answered in about 2.5 s); the hard facts never met.
+#   none    every fact met twice in one lesson a month ago and never since (the first model:
+#           p = 0.02 on day 1).
+#   easy    the easy facts practised twice every second day for half a year, up to two days ago
+#           (the first model: p = 0.98 on day 1, answered in about 2.5 s); the hard facts never
+#           met.
+#   tables  as none, but it drills some tables only (TABLES).
 LEARNERS = {
     "none": {"easy": [(30, 2)], "hard": [(30, 2)]},
     "easy": {"easy": [(d, 2) for d in range(180, 0, -2)], "hard": []},
+    "tables": {"easy": [(30, 2)], "hard": [(30, 2)]},
 }
+# The learners who drill some tables only: (first day, (lo, hi)) runs the program with
+# --tables=lo-hi from that day on. tables: 2-5 on days 1-14, 6-9 on days 15-28.
+TABLES = {"tables": [(1, (2, 5)), (15, (6, 9))]}
+
+
+def tables_on(kind, day):
+    """The tables (lo, hi) that learner `kind` drills on `day` (1, 2, ...), or None for all."""
+    chosen = None
+    for first, tables in TABLES.get(kind, []):
+        if day >= first:
+            chosen = tables
+    return chosen
+
+
+def measures(kind):
+    """What is measured of learner `kind`: [(name, facts)]."""
+    found = [("all", FACTS), ("hard", HARD_FACTS)]
+    if kind in TABLES:
+        found += [("2-5", FACTS_2_5), ("6-9", FACTS_6_9)]
+    return found
 
 
 class Learner:
-    """One learner's memory of the 81 facts, on a clock of psychological seconds that reads 0
-    when the first drill begins."""
+    """One learner's memory of the 81 facts, on a clock of seconds that reads 0 when the first
+    drill begins. A model's subclass gives the strength m of a fact's memory (the first model's
+    activation, or the equivalent of a recall probability) and what a presentation changes;
+    recall, answer times and the report go through the first model's link for both."""
+
+    name = ""
+
+    def __init__(self, link, between=1.0):
+        self.link = link        # tau, s, F and the fixed time of the first model
+        self.between = between  # how much a second away counts on the clock
+        self.clock = 0.0
+
+    def strength(self, fact, now):
+        raise NotImplementedError
+
+    def present(self, fact, right):
+        raise NotImplementedError
+
+    def recall(self, fact, now):
+        return recall_probability(self.strength(fact, now), self.link)
+
+    def answer(self, fact, rng):
+        """Answers `fact` shown now: returns (line typed, right, latency in seconds). The
+        presentation, answered or shown after a miss with the right answer, changes the memory
+        of the fact."""
+        link, (x, y) = self.link, fact
+        u = rng.random()
+        drawn = self.strength(fact, self.clock) + \
+            (link["s"] * math.log(u / (1.0 - u)) if u > 0.0 else -math.inf)
+        if drawn > link["tau"]:
+            right, given = True, str(x * y)
+        else:       # retrieval gives up at the threshold
+            right, given, drawn = False, wrong_answer(fact, rng), link["tau"]
+        latency = link["F"] * math.exp(-drawn) + link["fixed"]
+        self.clock += latency
+        self.present(fact, right)
+        self.clock += 0.5 if right else 2.0       # reading the verdict (and the right answer)
+        return given, right, latency
+
+    def away(self, seconds):
+        self.clock += seconds * self.between
+
+    def share_after(self, seconds_away, facts=FACTS):
+        """The share of `facts` recalled after `seconds_away` without practice: the mean of
+        their recall probabilities."""
+        at = self.clock + seconds_away * self.between
+        return statistics.fmean(self.recall(f, at) for f in facts)
+
+
+class PavlikAnderson(Learner):
+    """The first model; its clock is in psychological seconds."""
+
+    name = "pa"
 
     def __init__(self, kind, model):
+        super().__init__(model, model["h"])
         self.model = model
-        self.clock = 0.0
         prior = {}
         for group, sessions in LEARNERS[kind].items():
             prior[group] = []
@@ -160,32 +396,60 @@ class Learner:
                     add_trace(prior[group], -days_before * DAY * model["h"] + 60.0 * i, model)
         self.traces = {f: list(prior["easy" if is_easy(f) else "hard"]) for f in FACTS}
 
-    def answer(self, fact, rng):
-        """Answers `fact` shown now: returns (line typed, right, latency in seconds). The
-        presentation, answered or shown after a miss with the right answer, is one more trace."""
-        model, (x, y) = self.model, fact
-        u = rng.random()
-        drawn = activation(self.traces[fact], self.clock) + \
-            (model["s"] * math.log(u / (1.0 - u)) if u > 0.0 else -math.inf)
-        if drawn > model["tau"]:
-            right, given = True, str(x * y)
-        else:       # retrieval gives up at the threshold
-            right, given, drawn = False, wrong_answer(fact, rng), model["tau"]
-        latency = model["F"] * math.exp(-drawn) + model["fixed"]
-        self.clock += latency
-        add_trace(self.traces[fact], self.clock, model)
-        self.clock += 0.5 if right else 2.0       # reading the verdict (and the right answer)
-        return given, right, latency
+    def strength(self, fact, now):
+        return activation(self.traces[fact], now)
 
-    def away(self, seconds):
-        self.clock += seconds * self.model["h"]
+    def present(self, fact, right):
+        add_trace(self.traces[fact], self.clock, self.model)
 
-    def share_after(self, seconds_away, facts=FACTS):
-        """The share of `facts` recalled after `seconds_away` without practice: the mean of
-        their recall probabilities."""
-        at = self.clock + seconds_away * self.model["h"]
-        return statistics.fmean(recall_probability(activation(self.traces[f], at), self.model)
-                                for f in facts)
+
+class Fsrs(Learner):
+    """The second model: each fact's memory is None (never reviewed) or [S, D, time of the last
+    review in seconds]; the clock is real time."""
+
+    name = "fsrs"
+
+    def __init__(self, kind, model):
+        super().__init__(model["link"])
+        self.w = model["w"]
+        # The earlier presentations, played on a stand-in fact for each group.
+        self.memory = {group: None for group in LEARNERS[kind]}
+        for group, sessions in LEARNERS[kind].items():
+            for self.clock in sorted(-days_before * DAY + 60.0 * i for days_before, presentations
+                                     in sessions for i in range(presentations)):
+                self.present(group, self.recall(group, self.clock) >= 0.5)
+        self.clock = 0.0
+        self.memory = {f: self.memory["easy" if is_easy(f) else "hard"] for f in FACTS}
+
+    def recall(self, fact, now):
+        memory = self.memory[fact]
+        if memory is None:
+            return 0.0
+        stability, _difficulty, last = memory
+        return fsrs_retrievability((now - last) / DAY, stability, self.w)
+
+    def strength(self, fact, now):
+        r = self.recall(fact, now)
+        if r <= 0.0:
+            return -math.inf
+        r = min(r, 1.0 - 1e-15)
+        return self.link["tau"] + self.link["s"] * math.log(r / (1.0 - r))
+
+    def present(self, fact, right):
+        memory = self.memory[fact]
+        state, days, same_day = None, 0.0, False
+        if memory is not None:
+            state, last = memory[:2], memory[2]
+            days = (self.clock - last) / DAY
+            same_day = math.floor(self.clock / DAY) == math.floor(last / DAY)
+        stability, difficulty = fsrs_review(state, GOOD if right else AGAIN, days, same_day,
+                                            self.w)
+        self.memory[fact] = (stability, difficulty, self.clock)
+
+
+FSRS = {"w": FSRS_W, "link": {k: MODEL[k] for k in ("tau", "s", "F", "fixed")}}
+MODELS = {"pa": PavlikAnderson, "fsrs": Fsrs}
+MODEL_TITLES = {"pa": "Pavlik & Anderson (2005)", "fsrs": "FSRS-6"}
 
 
 def wrong_answer(fact, rng):
@@ -341,10 +605,13 @@ class Session:
         self.process.stdout.close()
 
 
-def run_session(schet, mode, journal, learner, rng, count):
-    """One day's session of `count` answers: returns the answers as (fact, line typed, right,
-    latency) and the time the category was chosen, when the program seeds its questions."""
+def run_session(schet, mode, journal, learner, rng, count, tables=None):
+    """One day's session of `count` answers, of the tables (lo, hi) only when given: returns the
+    answers as (fact, line typed, right, latency) and the time the category was chosen, when the
+    program seeds its questions."""
     argv = [schet] + MODES[mode] + [f"--journal={journal}", f"--questions={count}"]
+    if tables:
+        argv.append(f"--tables={tables[0]}-{tables[1]}")
     session = Session(argv)
     try:
         session.wait_for(MENU_PROMPT)
@@ -354,6 +621,8 @@ def run_session(schet, mode, journal, learner, rng, count):
         for _ in range(count):
             question = session.wait_for(QUESTION)
             fact = (int(question.group(1)), int(question.group(2)))
+            if tables and not in_tables(fact, tables):
+                raise RuntimeError(f"{' '.join(argv)}: asked {fact[0]} * {fact[1]}")
             given, right, latency = learner.answer(fact, rng)
             session.type(given)
             answers.append((fact, given, right, latency))
@@ -370,38 +639,52 @@ def run_session(schet, mode, journal, learner, rng, count):
     return answers, seeded_at
 
 
+def refuses_tables(schet):
+    """None when the program takes --tables=2-5 (it shows its menu), else its exit status."""
+    with tempfile.TemporaryDirectory(prefix="schet-learners-") as directory:
+        session = Session([schet, "--tables=2-5", "--questions=1",
+                           f"--journal={os.path.join(directory, 'journal.tsv')}"])
+        try:
+            session.wait_for(MENU_PROMPT)
+            return None
+        except RuntimeError:
+            return session.process.wait(timeout=TIMEOUT)
+        finally:
+            session.release()
+
+
 # ---------------------------------------------------------------------------------------------
-# Runs: one learner, answers a day, mode and seed, for the longest number of days asked; the
-# shorter ones are its first days, measured a week after their last session.
+# Runs: one model, learner, answers a day, mode and seed, for the longest number of days asked;
+# the shorter ones are its first days, measured a week after their last session.
 # ---------------------------------------------------------------------------------------------
 
 class Run:
     def __init__(self, key, directory, settings):
-        self.key = key          # (learner, answers a day, mode, seed)
-        learner, rate, mode, seed = key
-        self.learner = Learner(learner, settings["model"])
-        self.rng = random.Random(f"{settings['seed']}/{learner}/{rate}/{mode}/{seed}")
-        self.journal = os.path.join(directory, f"{learner}-{rate}-{mode}-{seed}.tsv")
+        self.key = key          # (model, learner, answers a day, mode, seed)
+        model, learner, rate, mode, seed = key
+        self.learner = MODELS[model](learner, settings["models"][model])
+        self.rng = random.Random(f"{settings['seed']}/{model}/{learner}/{rate}/{mode}/{seed}")
+        self.journal = os.path.join(directory, f"{model}-{learner}-{rate}-{mode}-{seed}.tsv")
         self.days_done = 0
-        self.results = {}       # day -> (share of all facts, share of hard facts, answers, right)
+        self.results = {}       # day -> (shares of the facts of measures(learner), answers, right)
         self.answers = self.right = 0
 
     def day(self, settings):
         """Runs the next day's session; returns the time the program seeded its questions."""
-        _learner, rate, mode, _seed = self.key
+        _model, kind, rate, mode, _seed = self.key
         make_yesterday(self.journal)
         before = len(read_journal(self.journal)) or 1
         start = self.learner.clock
         answers, seeded_at = run_session(settings["schet"], mode, self.journal, self.learner,
-                                         self.rng, rate)
+                                         self.rng, rate, tables_on(kind, self.days_done + 1))
         set_seconds(self.journal, before, answers, settings["decimals"], self.rng)
         self.days_done += 1
         self.answers += len(answers)
         self.right += sum(a[2] for a in answers)
         if self.days_done in settings["days"]:
-            self.results[self.days_done] = (self.learner.share_after(7 * DAY),
-                                            self.learner.share_after(7 * DAY, HARD_FACTS),
-                                            self.answers, self.right)
+            self.results[self.days_done] = (
+                tuple(self.learner.share_after(7 * DAY, facts) for _, facts in measures(kind)),
+                self.answers, self.right)
         self.learner.away(DAY - (self.learner.clock - start))   # until the same hour tomorrow
         return seeded_at
 
@@ -409,15 +692,15 @@ class Run:
 def simulate(keys, settings):
     """Runs the runs `keys` one session at a time; returns {key: results}.
 
-    Two sessions begun within one second ask the same questions. The runs of one row (learner,
-    answers a day, mode) differ only by their seeds and must not, or their spread would be
-    understated, so no two sessions of a row begin within one second; runs of different rows
+    Two sessions begun within one second ask the same questions. The runs of one row (model,
+    learner, answers a day, mode) differ only by their seeds and must not, or their spread would
+    be understated, so no two sessions of a row begin within one second; runs of different rows
     may. The row with the most sessions left goes first."""
     days = max(settings["days"])
     with tempfile.TemporaryDirectory(prefix="schet-learners-") as directory:
         rows = {}
         for key in keys:
-            rows.setdefault(key[:3], []).append(Run(key, directory, settings))
+            rows.setdefault(key[:4], []).append(Run(key, directory, settings))
         used = {row: set() for row in rows}
         while True:
             left = {row: sum(days - r.days_done for r in runs) for row, runs in rows.items()}
@@ -439,8 +722,8 @@ def simulate(keys, settings):
 
 def simulate_all(keys, settings, workers):
     """Shares the rows among `workers` processes, each running one session at a time."""
-    rows = sorted({key[:3] for key in keys})
-    groups = [[k for k in keys if rows.index(k[:3]) % workers == i] for i in range(workers)]
+    rows = sorted({key[:4] for key in keys})
+    groups = [[k for k in keys if rows.index(k[:4]) % workers == i] for i in range(workers)]
     groups = [g for g in groups if g]
     with multiprocessing.get_context("fork").Pool(len(groups)) as pool:
         outcomes = pool.starmap(simulate, [(g, settings) for g in groups])
@@ -479,6 +762,10 @@ def difference(a, b):
 def ratio(a, b):
     """mean(a) / mean(b) and the half-width of its 95 % interval (to first order)."""
     (ma, sa), (mb, sb) = mean_se(a), mean_se(b)
+    if mb == 0:
+        return (math.inf if ma > 0 else 1.0), math.inf
+    if ma == 0:
+        return 0.0, t975(min(len(a), len(b)) - 1) * sa / mb
     r = ma / mb
     return r, t975(min(len(a), len(b)) - 1) * r * math.hypot(sa / ma, sb / mb)
 
@@ -487,35 +774,69 @@ def pct(x):
     return f"{100 * x:5.1f}"
 
 
-def print_parameters(settings):
-    model = settings["model"]
-    decays, m, agree = check_model()
-    print("Memory model: Pavlik & Anderson (2005), Cognitive Science 29:559-586")
-    print("  " + ", ".join(f"{k} = {v:g}" for k, v in model.items()) +
-          " (F and the fixed time in seconds)")
-    print("  confirmed from sources: a, c; not confirmed: tau, s (rounded), h, F, fixed time")
-    print(f"  the paper's example: decays {', '.join(f'{d:.4f}' for d in decays)}, m = {m:.4f}"
-          f": {'reproduced' if agree else 'NOT REPRODUCED'}")
-    fast = -math.log((FLUENT_SECONDS - model["fixed"]) / model["F"]) + 0.0
+def print_parameters(name, settings):
+    model = settings["models"][name]
+    link = model["link"] if name == "fsrs" else model
+    if name == "pa":
+        decays, m, agree = check_model()
+        print("Memory model: Pavlik & Anderson (2005), Cognitive Science 29:559-586")
+        print("  " + ", ".join(f"{k} = {v:g}" for k, v in model.items()) +
+              " (F and the fixed time in seconds)")
+        print("  confirmed from sources: a, c; not confirmed: tau, s (rounded), h, F, fixed time")
+        print(f"  the paper's example: decays {', '.join(f'{d:.4f}' for d in decays)}, "
+              f"m = {m:.4f}: {'reproduced' if agree else 'NOT REPRODUCED'}")
+    else:
+        w = model["w"]
+        decay, factor = fsrs_decay_factor(w)
+        print("Memory model: FSRS-6 (open-spaced-repetition), its default weights as py-fsrs 6 "
+              "and fsrs-rs give them")
+        print("  w0..w20 = " + ", ".join(f"{x:g}" for x in w))
+        print(f"  R(t, S) = (1 + {factor:.4f} t/S)^{decay:g}, t in real days; a miss is Again, "
+              f"a right answer Good; no h")
+        print(f"  recall R through the first model's link: m = tau + s ln(R/(1-R)), "
+              f"tau = {link['tau']:g}, s = {link['s']:g}, F = {link['F']:g} s, "
+              f"fixed = {link['fixed']:g} s")
+        checks = check_fsrs(w)
+        print("  fsrs-rs's test values of FSRS-6: " + ", ".join(
+            f"{what} {'reproduced' if agree else 'NOT REPRODUCED'}" for what, agree in checks))
+        print("  confirmed from sources: the formulas and w0..w20 (py-fsrs 6, fsrs-rs 6.x); "
+              "this program's own: the grades, days, the link")
+    fast = -math.log((FLUENT_SECONDS - link["fixed"]) / link["F"]) + 0.0
     print(f"  a right answer within {FLUENT_SECONDS:g} s needs m > {fast:.2f} "
-          f"(p > {recall_probability(fast, model):.2f}); a miss takes "
-          f"{model['F'] * math.exp(-model['tau']) + model['fixed']:.1f} s")
+          f"({'R' if name == 'fsrs' else 'p'} > {recall_probability(fast, link):.2f}); "
+          f"a miss takes {link['F'] * math.exp(-link['tau']) + link['fixed']:.1f} s")
     for kind in LEARNERS:
-        learner = Learner(kind, model)
+        learner = MODELS[name](kind, model)
         print(f"  learner {kind}: recall on day 1: easy facts "
               f"{pct(learner.share_after(0, EASY_FACTS)).strip()} %, hard facts "
               f"{pct(learner.share_after(0, HARD_FACTS)).strip()} %")
+
+
+def report(args, settings, outcome, elapsed):
+    print(f"schet: {settings['schet']}")
+    print(f"{len(outcome)} runs of {max(settings['days'])} days, {args.seeds} seeds a row, "
+          f"in {elapsed:.0f} s")
     decimals = settings["decimals"]
     print(f"Journal: each session's simulated answer times written in afterwards, "
           f"{'to 3 decimals' if decimals else 'in whole seconds'}; sessions end with "
           f"--questions=N")
+    if "tables" in args.learners:
+        print("Learner tables: --tables=" + ", then ".join(
+            f"{lo}-{hi} from day {first}" for first, (lo, hi) in TABLES["tables"]) +
+            ", in every mode")
+    missed = {}
+    for name in args.models:
+        print(f"\n{'=' * 30} {MODEL_TITLES[name]} {'=' * 30}")
+        print_parameters(name, settings)
+        print()
+        missed[name] = report_model(name, args, settings, outcome)
+    print("\nGoals: " + ", ".join(f"{MODEL_TITLES[name]} {'MISSED' if missed[name] else 'met'}"
+                                  for name in args.models))
+    return 1 if any(missed.values()) else 0
 
 
-def report(args, settings, outcome, elapsed):
-    print_parameters(settings)
-    print(f"schet: {settings['schet']}")
-    print(f"{len(outcome)} runs of {max(settings['days'])} days, {args.seeds} seeds a row, "
-          f"in {elapsed:.0f} s\n")
+def report_model(name, args, settings, outcome):
+    """Prints the tables and the goals of one model; returns the number of goals missed."""
     print("Share of the facts recalled a week after the last session (%): mean ± standard error "
           "over the seeds")
     header = (f"{'learner':<8}{'days':>4} {'/day':>4}  {'mode':<6}{'all 81 facts':>14}"
@@ -527,47 +848,74 @@ def report(args, settings, outcome, elapsed):
         for days in sorted(settings["days"]):
             for rate in args.rates:
                 for mode in args.modes:
-                    runs = [outcome[(learner, rate, mode, s)][days] for s in range(args.seeds)]
-                    alls, hards = [r[0] for r in runs], [r[1] for r in runs]
-                    rows[(learner, days, rate, mode)] = (alls, hards)
-                    (ma, sa), (mh, sh) = mean_se(alls), mean_se(hards)
-                    right = sum(r[3] for r in runs) / sum(r[2] for r in runs)
+                    runs = [outcome[(name, learner, rate, mode, s)][days]
+                            for s in range(args.seeds)]
+                    shares = list(zip(*(r[0] for r in runs)))
+                    rows[(learner, days, rate, mode)] = shares
+                    (ma, sa), (mh, sh) = mean_se(shares[0]), mean_se(shares[1])
+                    right = sum(r[2] for r in runs) / sum(r[1] for r in runs)
                     print(f"{learner:<8}{days:>4} {rate:>4}  {mode:<6}{pct(ma)} ± {100 * sa:4.1f}"
                           f"  {pct(mh)} ± {100 * sh:4.1f}{100 * right:9.1f}")
-    print("(right %: the answers right over those days)\n")
-    return check_goals(rows, args, settings)
+    print("(right %: the answers right over those days)")
+    for learner in (k for k in args.learners if k in TABLES):
+        names = [m for m, _ in measures(learner)][2:]
+        print(f"\nLearner {learner}: the facts of tables " + " and ".join(names) +
+              " (a or b among them, 56 facts each), recalled a week after (%)")
+        header = f"{'learner':<8}{'days':>4} {'/day':>4}  {'mode':<6}{'tables':>7}" + "".join(
+            f"{'tables ' + n:>15}" for n in names)
+        print(header)
+        print("-" * len(header))
+        for days in sorted(settings["days"]):
+            for rate in args.rates:
+                for mode in args.modes:
+                    shares = rows[(learner, days, rate, mode)]
+                    lo, hi = tables_on(learner, days)
+                    print(f"{learner:<8}{days:>4} {rate:>4}  {mode:<6}{f'{lo}-{hi}':>7}" +
+                          "".join(f"  {pct(m)} ± {100 * se:4.1f}"
+                                  for m, se in map(mean_se, shares[2:])))
+        print("(tables: those drilled on the last of those days)")
+    print()
+    return check_goals(rows, args)
 
 
-def check_goals(rows, args, settings):
+def check_goals(rows, args):
     if not {"focus", "plain"} <= set(args.modes):
         print("Goals: not checked (they compare focus with plain)")
         return 0
     missed = 0
     print("Goal 1: focus never below plain: focus - plain in percentage points, ± the half-width "
           "of its 95 % interval;\nmissed when the whole interval is below 0")
-    for (learner, days, rate, mode), measures in rows.items():
+    for (learner, days, rate, mode), shares in rows.items():
         if mode != "focus":
             continue
-        for name, f, p in zip(("all", "hard"), measures, rows[(learner, days, rate, "plain")]):
+        plain = rows[(learner, days, rate, "plain")]
+        for (what, _), f, p in zip(measures(learner), shares, plain):
             d, half = difference(f, p)
             missed += d + half < 0
-            print(f"  {learner:<5}{days:>3} days {rate:>3}/day  {name:<5}{100 * d:+6.1f} ± "
+            print(f"  {learner:<6}{days:>3} days {rate:>3}/day  {what:<5}{100 * d:+6.1f} ± "
                   f"{100 * half:4.1f}  {'MISSED' if d + half < 0 else 'met'}")
-    print("Goal 2: learner easy, 14 days, hard facts: focus / plain >= 1.2 (the ratio of the "
-          "means,\n± the half-width of its 95 % interval)")
+    print("Goal 2: learner easy, 14 days, hard facts: focus / plain >= 1.3 (the ratio of the "
+          "means, ± the half-width\nof its 95 % interval); where plain's share is above 50 %, "
+          "instead the share forgotten:\n(1 - focus) / (1 - plain) <= 0.7")
     for rate in args.rates:
         key = ("easy", 14, rate)
         if key + ("focus",) not in rows:
             print(f"  {rate:>3}/day: not checked (needs the learner easy and 14 days)")
             continue
         f, p = rows[key + ("focus",)][1], rows[key + ("plain",)][1]
-        r, half = ratio(f, p)
-        missed += r < 1.2
-        print(f"  {rate:>3}/day: focus {pct(statistics.fmean(f))} %, plain "
-              f"{pct(statistics.fmean(p))} %, ratio {r:.2f} ± {half:.2f}  "
-              f"{'MISSED' if r < 1.2 else 'met'}")
-    print(f"\nGoals: {'MISSED' if missed else 'met'}")
-    return 1 if missed else 0
+        mf, mp = statistics.fmean(f), statistics.fmean(p)
+        if mp > 0.5:
+            r, half = ratio([1.0 - x for x in f], [1.0 - x for x in p])
+            miss, form = r > 0.7, "forgotten (1 - focus) / (1 - plain)"
+            goal = "<= 0.7"
+        else:
+            r, half = ratio(f, p)
+            miss, form, goal = r < 1.3, "focus / plain", ">= 1.3"
+        missed += miss
+        print(f"  {rate:>3}/day: focus {pct(mf)} %, plain {pct(mp)} %, {form} = {r:.2f} ± "
+              f"{half:.2f} (goal {goal})  {'MISSED' if miss else 'met'}")
+    print(f"Goals of this model: {'MISSED' if missed else 'met'}")
+    return missed
 
 
 def main():
@@ -577,17 +925,21 @@ def main():
                         "build/schet)")
     parser.add_argument("--quick", action="store_true",
                         help="a fast look: 7 and 14 days, 3 seeds")
+    parser.add_argument("--model", default="pa,fsrs",
+                        help="memory models, of pa (Pavlik & Anderson) and fsrs (FSRS-6) "
+                        "(default pa,fsrs)")
     parser.add_argument("--seeds", type=int, help="runs a row (default 8; --quick 3)")
     parser.add_argument("--days", help="numbers of days (default 7,14,28; --quick 7,14)")
     parser.add_argument("--rates", default="20,40", help="answers a day (default 20,40)")
     parser.add_argument("--modes", default="plain,retry,focus", help="of plain, retry, focus")
-    parser.add_argument("--learners", default="none,easy", help="of none, easy")
+    parser.add_argument("--learners", default="none,easy,tables",
+                        help="of none, easy, tables (default all three)")
     parser.add_argument("--jobs", type=int, default=2, help="sessions at once (default 2)")
     parser.add_argument("--seconds-decimals", type=int, default=3, choices=(0, 3),
                         help="decimals of the journal's seconds (default 3, as the program "
                         "writes them; 0 for whole seconds)")
     parser.add_argument("--h", type=float, default=MODEL["h"],
-                        help=f"the model's scaling of time between sessions (default "
+                        help=f"the first model's scaling of time between sessions (default "
                         f"{MODEL['h']})")
     parser.add_argument("--seed", default="schet", help="the learners' base seed")
     args = parser.parse_args()
@@ -595,19 +947,28 @@ def main():
     args.rates = [int(r) for r in args.rates.split(",")]
     args.modes = args.modes.split(",")
     args.learners = args.learners.split(",")
+    args.models = args.model.split(",")
     days = {int(d) for d in (args.days or ("7,14" if args.quick else "7,14,28")).split(",")}
     if args.seeds < 2:
         parser.error("--seeds must be 2 or more, for a spread")
-    if not set(args.modes) <= set(MODES) or not set(args.learners) <= set(LEARNERS):
-        parser.error("unknown mode or learner")
+    if not set(args.modes) <= set(MODES) or not set(args.learners) <= set(LEARNERS) or \
+            not set(args.models) <= set(MODELS):
+        parser.error("unknown mode, learner or model")
     schet = os.path.abspath(args.schet or os.environ.get("SCHET") or
                             os.path.join(HERE, "..", "build", "schet"))
     if not os.access(schet, os.X_OK):
         sys.exit(f"no program at {schet}: build it (make build) or name it")
-    settings = {"schet": schet, "days": days, "model": dict(MODEL, h=args.h),
-                "decimals": args.seconds_decimals, "seed": args.seed}
-    keys = [(learner, rate, mode, seed) for learner in args.learners for rate in args.rates
-            for mode in args.modes for seed in range(args.seeds)]
+    if any(k in TABLES for k in args.learners):
+        status = refuses_tables(schet)
+        if status is not None:
+            sys.exit(f"{schet} does not take --tables=2-5 (exit status {status}), which the "
+                     f"learner tables needs: build a program that does, or leave that learner "
+                     f"out (--learners none,easy)")
+    settings = {"schet": schet, "days": days, "decimals": args.seconds_decimals,
+                "seed": args.seed, "models": {"pa": dict(MODEL, h=args.h), "fsrs": FSRS}}
+    keys = [(model, learner, rate, mode, seed) for model in args.models
+            for learner in args.learners for rate in args.rates for mode in args.modes
+            for seed in range(args.seeds)]
     started = time.monotonic()
     outcome = simulate_all(keys, settings, max(1, args.jobs))
     return report(args, settings, outcome, time.monotonic() - started)
