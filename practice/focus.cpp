@@ -119,7 +119,7 @@ std::optional<Question> FocusedQuestions::next_question(int mask) {
   if (!returns_.empty() && returns_.front().first <= place_) {
     question = returns_.front().second;
     returns_.pop_front();
-  } else if (!early_.empty() && place_ < static_cast<std::int64_t>(EARLY_QUESTIONS)) {
+  } else if (!early_.empty()) {
     question = early_.front();
     early_.pop_front();
   } else {
@@ -141,11 +141,11 @@ std::optional<Question> FocusedQuestions::next_question(int mask) {
 void FocusedQuestions::judged(const JudgedAnswer& answer) {
   facts_.add(session_.today, SESSION_INSTANT, answer);
   misses_.add(session_.today, SESSION_INSTANT, answer);
-  // A fact missed comes back once, when the session lasts until its place.
+  // A fact missed comes back once.
   const Question& question = answer.question;
   const auto same = [&question](const Question& other) { return same_question(other, question); };
-  if (answer.correct || !fact_of(question) || std::any_of(came_back_.begin(), came_back_.end(), same) ||
-      place_ + RETURN_GAP >= session_.questions) {
+  if (answer.correct || !fact_of(question) ||
+      std::any_of(came_back_.begin(), came_back_.end(), same)) {
     return;
   }
   came_back_.push_back(question);

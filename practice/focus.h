@@ -11,7 +11,7 @@
 // of the multiplication table outside them has no weight.
 //
 // Misses come back, spaced. A fact missed in the session is asked once more RETURN_GAP questions
-// later, when the session lasts that long, and is then drawn by its weight again. The first
+// later, if the session lasts that long, and is then drawn by its weight again. The first
 // questions of a session ask the facts that earlier sessions left missed or with no streak, the
 // latest first, EARLY_QUESTIONS of them at most, before anything is drawn.
 //
@@ -79,10 +79,9 @@ class LatestMisses {
   std::vector<std::int64_t> latest_instant_;
 };
 
-// What a focused drill is: its day, how many questions it asks, and its tables.
+// What a focused drill is: its day and its tables.
 struct FocusedSession {
   std::chrono::sys_days today;
-  std::int64_t questions = MAX_QUESTIONS;
   Tables tables = ALL_TABLES;
 };
 
@@ -120,7 +119,7 @@ class FocusedQuestions final : public Practice {
   FocusedSession session_;
   std::deque<Question> latest_;  // the latest FOCUS_GAP questions, the newest last
   std::int64_t place_ = -1;      // the place of the question asked last: 0, 1, 2, ...
-  std::deque<Question> early_;   // the facts to ask first, while place_ < EARLY_QUESTIONS
+  std::deque<Question> early_;   // the facts to ask first
   // The facts missed in the session that come back, each at its place, the earliest first.
   std::deque<std::pair<std::int64_t, Question>> returns_;
   std::vector<Question> came_back_;  // the facts that have come back once in the session

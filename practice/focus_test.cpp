@@ -222,3 +222,139 @@ TEST(FocusedQuestions, BringBackAMissOfTheSessionByItsWeight) {
 }
 
 }  // namespace
+
+namespace {
+
+// A book of the multiplication table whose every fact but those of `but` is fluent and not yet
+// due, so that any other fact is drawn about once in 80 draws and a missed one once in two.
+FactBook fluent_table(const std::vector<Fact>& but = {}) {
+  FactBook book(3000);
+  for (int a = 1; a <= FACT_SIDE; ++a) {
+    for (int b = 1; b <= FACT_SIDE; ++b) {
+      const bool left_out = std::any_of(but.begin(), but.end(),
+                                        [&](const Fact& fact) { return fact.a == a && fact.b == b; });
+      if (!left_out) make(book, {MULTIPLY, a, b}, Made::FLUENT);
+    }
+  }
+  return book;
+}
+
+TEST(FocusedQuestions, AskAMissOfTheSessionOnceMoreAfterTheGap) {
+  // The places of a session's misses, and where each fact comes back: RETURN_GAP later, the
+  // earlier first when two fall on one place, and not again after a miss on its return.
+  struct Case {
+    std::vector<int> missed;    // the places whose answer is a miss
+    std::vector<int> expected;  // the places where a missed fact is asked again, in order
+  };
+  const int gap = static_cast<int>(RETURN_GAP);
+  const Case cases[] = {
+      {{0}, {gap}},
+      {{3, 5}, {3 + gap, 5 + gap}},
+      // The return missed again: it comes back by its weight, not at once.
+      {{0, gap}, {gap}},
+  };
+  for (const Case& c : cases) {
+    FactBook book = fluent_table();
+    LatestMisses misses;
+    Random random;
+    random.seed(5);
+    FocusedQuestions focused(random, book, misses, {.today = TODAY});
+    std::vector<std::pair<int, std::string>> missed;  // each miss's place and question
+    std::vector<int> returned;
+    for (int place = 0; place <= 3 * gap; ++place) {
+      const Question question = focused.next_question(MULTIPLY).value();
+      const std::string text = question_text(question);
+      for (const auto& [at, asked] : missed) {
+        if (asked == text && place < at + static_cast<int>(FOCUS_GAP)) returned.push_back(place);
+      }
+      const bool miss = std::find(c.missed.begin(), c.missed.end(), place) != c.missed.end();
+      if (miss) missed.emplace_back(place, text);
+      focused.judged({question, question.answer + (miss ? 1 : 0), !miss, 1, 1500});
+    }
+    EXPECT_EQ(returned, c.expected) << c.missed.size() << " misses";
+  }
+}
+
+TEST(FocusedQuestions, AskFirstTheFactsThatEarlierSessionsLeftMissedTheLatestFirst) {
+  FactBook book =
+      fluent_table({{MULTIPLY, 7, 8}, {MULTIPLY, 6, 7}, {MULTIPLY, 9, 3}, {MULTIPLY, 4, 6},
+                    {MULTIPLY, 2, 8}});
+  const auto tried = [&book](const Fact& fact, int days_ago, int hour, bool right, int ms) {
+    book.add(entry_at(time_text({std::chrono::year_month_day(TODAY - days(days_ago)), hour, 0, 0,
+                                 180}),
+                      question_of(fact), right, ms));
+  };
+  // Missed yesterday at eight, nine and ten; right but slow the day before (no streak); missed
+  // two days ago and right yesterday (learning, with a streak); a missed sum, of a category not
+  // asked.
+  tried({MULTIPLY, 7, 8}, 1, 8, false, 5000);
+  tried({MULTIPLY, 6, 7}, 1, 10, false, 5000);
+  tried({MULTIPLY, 9, 3}, 1, 9, false, 5000);
+  tried({MULTIPLY, 4, 6}, 3, 9, true, 1000);
+  tried({MULTIPLY, 4, 6}, 2, 9, true, 9000);
+  tried({MULTIPLY, 2, 8}, 2, 9, false, 1000);
+  tried({MULTIPLY, 2, 8}, 1, 9, true, 1000);
+  tried({ADD_1_10, 3, 4}, 1, 9, false, 1000);
+  const auto first_questions = [&book](Tables tables, int count) {
+    LatestMisses misses;
+    Random random;
+    random.seed(9);
+    FocusedQuestions focused(random, book, misses, {.today = TODAY, .tables = tables});
+    std::vector<std::string> asked;
+    for (int i = 0; i < count; ++i) asked.push_back(question_text(*focused.next_question(MULTIPLY)));
+    return asked;
+  };
+  EXPECT_EQ(first_questions(ALL_TABLES, 4),
+            (std::vector<std::string>{"6 * 7", "9 * 3", "7 * 8", "4 * 6"}));
+  // Of the tables being taught alone: 9 * 3 of the table of 3.
+  EXPECT_EQ(first_questions(*read_tables("3"), 1), std::vector<std::string>{"9 * 3"});
+
+  // No more of them than EARLY_QUESTIONS: of 18 facts missed a minute apart, the latest of them,
+  // and then the draws.
+  FactBook many = fluent_table();
+  std::vector<std::string> latest_first;
+  for (int minute = 0; minute < 2 * FACT_SIDE; ++minute) {
+    const Fact fact{MULTIPLY, 5 + minute / FACT_SIDE, minute % FACT_SIDE + 1};
+    many.add(entry_at(time_text({std::chrono::year_month_day(TODAY - days(1)), 10, minute, 0, 180}),
+                      question_of(fact), false, 1000));
+    latest_first.insert(latest_first.begin(), question_text(question_of(fact)));
+  }
+  LatestMisses misses;
+  Random random;
+  random.seed(9);
+  FocusedQuestions focused(random, many, misses, {.today = TODAY});
+  std::vector<std::string> asked;
+  for (std::size_t i = 0; i < EARLY_QUESTIONS + 2; ++i) {
+    asked.push_back(question_text(*focused.next_question(MULTIPLY)));
+  }
+  latest_first.resize(EARLY_QUESTIONS + 2);
+  EXPECT_EQ(std::vector<std::string>(asked.begin(), asked.begin() + EARLY_QUESTIONS),
+            std::vector<std::string>(latest_first.begin(), latest_first.begin() + EARLY_QUESTIONS));
+  EXPECT_NE(asked, latest_first) << "the draws go on as the latest misses";
+}
+
+TEST(FocusedQuestions, DrawOnlyTheFactsOfTheTablesAndNeverTheSameTwiceRunning) {
+  // One table has 17 facts, fewer than the questions not asked again so soon.
+  for (const std::string_view list : {"7", "2-5"}) {
+    SCOPED_TRACE(std::string(list));
+    const Tables tables = *read_tables(list);
+    FactBook book(3000);
+    make(book, {MULTIPLY, 1, 1}, Made::MISSED);  // outside either list
+    LatestMisses misses;
+    Random random;
+    random.seed(4);
+    FocusedQuestions focused(random, book, misses, {.today = TODAY, .tables = tables});
+    std::map<std::string, int> asked;
+    std::string last;
+    for (int i = 0; i < 5000; ++i) {
+      const Question question = *focused.next_question(MULTIPLY + DIVIDE);
+      ASSERT_TRUE(in_tables(question, tables)) << question_text(question);
+      ASSERT_NE(question_text(question), last);
+      last = question_text(question);
+      ++asked[last];
+    }
+    EXPECT_EQ(asked.size(), 2u * static_cast<std::size_t>(facts_in_tables(tables)));
+  }
+}
+
+}  // namespace

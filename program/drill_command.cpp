@@ -47,11 +47,8 @@ class Practices {
       LatestMisses& misses = misses_.emplace();
       const JournalReading reading = read_journal(file, facts, misses);
       if (reading.error) return failed({Trouble::JOURNAL_FAILED, place.path, reading.error});
-      const FocusedSession session{
-          .today = today(),
-          .questions = options.questions != 0 ? options.questions : MAX_QUESTIONS,
-          .tables = options.tables};
-      list_.push_back(&focused_.emplace(random, facts, misses, session));
+      list_.push_back(&focused_.emplace(random, facts, misses,
+                                        FocusedSession{today(), options.tables}));
       list_.push_back(&closing_word_.emplace(facts, options.tables));
     }
     return 0;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "drill/tables.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,6 +38,10 @@ std::string refusal_shown(const Refusal& refusal) {
         return "alone";
       case Trouble::LEARNER_REFUSED:
         return "name";
+      case Trouble::CATEGORIES_REFUSED:
+        return "categories";
+      case Trouble::TABLES_REFUSED:
+        return "tables";
       default:
         return "other";
     }
@@ -79,7 +85,8 @@ TEST(ReadCommandLine, TakesTheOptionsThatGoTogetherAndRefusesTheFirstThatDoesNot
                 : options.csv == Csv::LEARNERS ? " csv=learners"
                                                : "") +
                (options.fluent_seconds ? " fluent " + std::to_string(options.fluent_seconds) : "") +
-               learner + (options.learners ? " learners" : "");
+               learner + (options.learners ? " learners" : "") +
+               (options.tables != ALL_TABLES ? " tables " + tables_text(options.tables) : "");
       case Action::DRILL:
         break;
     }
@@ -90,6 +97,8 @@ TEST(ReadCommandLine, TakesTheOptionsThatGoTogetherAndRefusesTheFirstThatDoesNot
     if (options.questions) drill += " questions " + std::to_string(options.questions);
     if (options.fluent_seconds) drill += " fluent " + std::to_string(options.fluent_seconds);
     if (options.correct_spelling) drill += " correct spelling";
+    if (options.categories) drill += " categories " + std::to_string(options.categories);
+    if (options.tables != ALL_TABLES) drill += " tables " + tables_text(options.tables);
     return drill + learner;
   };
   const Case cases[] = {
@@ -222,6 +231,38 @@ TEST(ReadCommandLine, TakesTheOptionsThatGoTogetherAndRefusesTheFirstThatDoesNot
       {{"--learner=../Маша"}, "refused name --learner=../Маша"},
       {{"--learner=CON"}, "refused name --learner=CON"},
       {{"--progress", "--learner=a/b"}, "refused name --learner=a/b"},
+      // The categories, as the menu takes them, for any drill.
+      {{"--categories=16"}, "drill categories 16"},
+      {{"--categories=4+8"}, "drill categories 12"},
+      {{"--categories=1+1"}, "drill categories 1"},
+      {{"--categories=63", "--retry", "--questions=5"}, "drill retry questions 5 categories 63"},
+      {{"--focus", "--categories=16", "--tables=2-5", "--learner=Маша"},
+       "drill focus categories 16 tables 2-5 learner Маша"},
+      {{"--categories=0"}, "refused categories 0 / --categories 1..63"},
+      {{"--categories=64"}, "refused categories 64 / --categories 1..63"},
+      {{"--categories=4+64"}, "refused categories 4+64 / --categories 1..63"},
+      {{"--categories=4+"}, "refused categories 4+ / --categories 1..63"},
+      {{"--categories=+4"}, "refused categories +4 / --categories 1..63"},
+      {{"--categories=4 + 8"}, "refused categories 4 + 8 / --categories 1..63"},
+      {{"--categories=all"}, "refused categories all / --categories 1..63"},
+      {{"--categories"}, "refused categories  / --categories 1..63"},
+      {{"--categories=1", "--categories=2"}, "refused twice --categories=2 / --categories"},
+      {{"--progress", "--categories=16"}, "refused conflict --categories=16 / --progress"},
+      {{"--categorys=16"}, "refused unknown --categorys=16 / --categories"},
+      // The tables being taught, for any drill and for the map of --progress.
+      {{"--tables=7"}, "drill tables 7"},
+      {{"--retry", "--tables=2-5,9"}, "drill retry tables 2-5,9"},
+      {{"--progress", "--tables=6-9"}, "progress  tables 6-9"},
+      {{"--progress", "--learner=Маша", "--tables=2-5"}, "progress  learner Маша tables 2-5"},
+      {{"--tables=0"}, "refused tables 0 / --tables 1..9"},
+      {{"--tables=10"}, "refused tables 10 / --tables 1..9"},
+      {{"--tables=5-2"}, "refused tables 5-2 / --tables 1..9"},
+      {{"--tables="}, "refused tables  / --tables 1..9"},
+      {{"--tables=2;5"}, "refused tables 2;5 / --tables 1..9"},
+      {{"--tables=2", "--tables=3"}, "refused twice --tables=3 / --tables"},
+      {{"--progress", "--csv", "--tables=2"}, "refused conflict --tables=2 / --csv"},
+      {{"--progress", "--learners", "--tables=2"}, "refused conflict --tables=2 / --learners"},
+      {{"--table=7"}, "refused unknown --table=7 / --tables"},
   };
   for (const Case& c : cases) {
     const Options options = read_command_line(c.arguments);

@@ -99,6 +99,32 @@ TEST(FactMap, ShowsEachStateBySymbolWithALegendAnExampleAndTheFluentCount) {
   EXPECT_EQ(maps_of(out, book_of(MULTIPLICATION_TRIES)), console_text(MULTIPLICATION_MAP));
 }
 
+TEST(FactMap, LeavesTheFactsOutsideTheTablesBlankAndCountsThoseOfTheTables) {
+  // Under the tables 2 and 7: 4 * 5, outside them, blank though tried; 2 * 3, fluent, counted of
+  // the 32 facts of the two tables.
+  MemoryConsole out(WORDS);
+  print_fact_maps(out.console, book_of(MULTIPLICATION_TRIES), *read_tables("2,7"));
+  EXPECT_EQ(out.written(), console_text("\n"
+                                        "Карта примеров:\n"
+                                        "  █ выучен   ▒ закрепляется   x с ошибкой   · новый\n" +
+                                        LEARNT_MEANS +
+                                        "  пустая клетка: пример не из таблиц 2,7\n"
+                                        "\n"
+                                        "  Умножение\n"
+                                        "     1 2 3 4 5 6 7 8 9\n"
+                                        "  1    ·         ·    \n"
+                                        "  2  · · █ · · · · · ·\n"
+                                        "  3    ·         ·    \n"
+                                        "  4    ·         ·    \n"
+                                        "  5    ·         ·    \n"
+                                        "  6    ·         ·    \n"
+                                        "  7  · · · · · · · x ·\n"
+                                        "  8    ·         ·    \n"
+                                        "  9    ·         ·    \n"
+                                        "  строка 7, столбец 8: 7 * 8 = 56\n"
+                                        "  выучено 1 из 32\n"));
+}
+
 TEST(FactMap, SaysWhatLearntMeansWithTheFluencyTimeItIsJudgedBy) {
   // With 9 seconds, 4 * 5, answered in 9, is learning as well; the legend says the time.
   MemoryConsole out(WORDS);
