@@ -2,6 +2,7 @@
 that start the real binary through a pipe, on a terminal, or under Wine."""
 
 import collections
+import datetime
 import json
 import os
 import pty
@@ -35,6 +36,36 @@ MAX_QUESTIONS = 65535
 # The header line of a journal.
 JOURNAL_HEADER = "time\tcategory\tquestion\tanswer\tgiven\tright\tseconds\n"
 
+
+def journal_day(days_ago, clock="09:00:00"):
+    """The journal's time of a day `days_ago` days before today, in UTC, where the tests run the
+    drill."""
+    day = datetime.date.today() - datetime.timedelta(days=days_ago)
+    return f"{day.isoformat()}T{clock}+00:00"
+
+
+def two_missed_journal():
+    """A journal of the multiplication table in which every fact was answered right within a
+    second yesterday and the day before, and so is learnt, but 7 * 8 and 6 * 9, each missed once
+    yesterday, 7 * 8 the later. A focused drill of products asks these two first, 7 * 8 first."""
+    lines = [JOURNAL_HEADER]
+    for days_ago in (2, 1):
+        for a in range(1, 10):
+            for b in range(1, 10):
+                if (a, b) not in ((7, 8), (6, 9)):
+                    lines.append(f"{journal_day(days_ago)}\t16\t{a} * {b}\t{a * b}\t{a * b}\t1\t1\n")
+    lines.append(f"{journal_day(1, '09:30:00')}\t16\t6 * 9\t54\t45\t0\t4\n")
+    lines.append(f"{journal_day(1, '10:00:00')}\t16\t7 * 8\t56\t54\t0\t5\n")
+    return "".join(lines)
+
+
+# The word at the end of a focused drill of two products over two_missed_journal(), 7 * 8
+# answered right and 6 * 9 wrongly: after the last report, before the closing line.
+TWO_MISSED_WORD = ("Ошибки сегодня: 6 * 9 = 54\n"
+                   "Умножение: выучено 79 из 81\n"
+                   "\n")
+
+
 # A small journal: 7 * 8 missed twice and answered once, 3 + 4 right twice within 3 seconds on two
 # days, 2 * 3 right once but slowly, its seconds to the millisecond as the drill writes them, over
 # two days, a torn last line and a line of junk. Its facts: 3 + 4 fluent, 2 * 3 learning, 7 * 8
@@ -50,6 +81,7 @@ SMALL_JOURNAL = (
     "2026-12-15T18:30:08+03:00\t16\t2 * 3\t6\t6\t1\t4.250\n"
     "2026-12-15T18:30:09+03:00\t32\t18 / "
 )
+
 # Its maps of facts, in block symbols, as every language shows them.
 SMALL_MAPS = (
     "  Сложение 1-10                       Умножение\n"
@@ -276,6 +308,18 @@ REFUSALS = [
      "--csv=learners — таблица класса: укажите --progress=ПАПКА или --learners"),
     (("--spelling=better",), "invalid argument 'better' for --spelling: it is --spelling=correct",
      "неверный аргумент «better» для --spelling: можно --spelling=correct"),
+    (("--categories=64",),
+     "invalid argument '64' for --categories: a code of the categories from 1 to 63 is needed, "
+     "or codes joined by +, as the menu takes them (4+8)",
+     "неверный аргумент «64» для --categories: нужен код разделов от 1 до 63 или коды через +, "
+     "как в меню (4+8)"),
+    (("--focus", "--tables=2-10"),
+     "invalid argument '2-10' for --tables: tables from 1 to 9 are needed, one (7), from one to "
+     "another (2-5), or several joined by commas (2-5,9)",
+     "неверный аргумент «2-10» для --tables: нужны таблицы от 1 до 9: одна (7), с какой по какую "
+     "(2-5) или несколько через запятую (2-5,9)"),
+    (("--progress", "--categories=16"), "--progress and --categories=16 do not go together",
+     "--progress и --categories=16 нельзя указывать вместе"),
     # A control character would break the line: it is shown as \xHH.
     (("a\nb\x1b",), "unexpected argument 'a\\x0Ab\\x1B'", "лишний аргумент «a\\x0Ab\\x1B»"),
 ]

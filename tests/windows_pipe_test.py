@@ -13,8 +13,9 @@ import unittest
 
 from journal_test import entries_of
 from schet_e2e import (CLOSING, HELP_HINT, HELP_HINT_RUSSIAN, MENU, MENU_ERROR, QUESTION, REFUSALS,
-                       SMALL_CLASS, SMALL_CLASS_VIEW, SMALL_JOURNAL, SMALL_PROGRESS,
-                       SMALL_PROGRESS_ENGLISH, USAGE_LINES, VERSION, WINE_COMMAND, WINE_ENV,
+                       REPORT, SMALL_CLASS, SMALL_CLASS_VIEW, SMALL_JOURNAL, SMALL_PROGRESS,
+                       SMALL_PROGRESS_ENGLISH, TWO_MISSED_WORD, USAGE_LINES, VERSION,
+                       WINE_COMMAND, WINE_ENV, two_missed_journal,
                        assert_every_line_judged, check_end_of_input_cases,
                        check_ended_by_end_of_input, check_full_run, environment,
                        follow_drill, full_run_input, oem, run_pipe, run_wine_pipe, write_class)
@@ -274,6 +275,21 @@ class Journal(unittest.TestCase):
         # Every line whole, and every drill's every answer there.
         kept = collections.Counter(entry.group(7) for entry in entries_of(text))
         self.assertEqual(kept, {given: 1 + rounds * 100 for given in drills})
+
+
+class Focus(unittest.TestCase):
+    def test_categories_given_a_miss_asked_first_and_the_word_at_the_end_in_code_page_866(self):
+        folder = temporary_folder(self)
+        path = os.path.join(folder, "Маша.tsv")
+        with open(path, "w", encoding="utf-8") as journal:
+            journal.write(two_missed_journal())
+        out, err, status = run_wine_pipe("56\r\n0\r\n\r\n", TZ="UTC", arguments=[
+            "--focus", f"--journal={windows_path(path)}", "--categories=16", "--questions=2"])
+        self.assertEqual((status, err), (0, b""))
+        text = plain_text(self, out)
+        self.assertTrue(text.startswith("7 * 8 = "), text)
+        report = list(REPORT.finditer(text))[-1]
+        self.assertEqual(text[report.end():], TWO_MISSED_WORD + CLOSING)
 
 
 class Progress(unittest.TestCase):
