@@ -32,6 +32,18 @@ int weight_of(const FactRecord& record, std::chrono::sys_days today) {
   return NEW_WEIGHT;
 }
 
+// Returns true when a fact of `record` is known: being learnt or learnt.
+bool was_known(const FactRecord& record) {
+  return record.state() == FactState::LEARNING || record.state() == FactState::FLUENT;
+}
+
+// Returns true when a fact of `record` slipped on its latest day with tries, after a good day:
+// missed, or right but slowly, on the day it was last asked, and not the day before.
+bool slipped_on_its_latest_day(const FactRecord& record) {
+  return record.days_kept >= 2 && !record.days[record.days_kept - 1].good &&
+         record.days[record.days_kept - 2].good;
+}
+
 // Returns true when `a` and `b` show the same question.
 bool same_question(const Question& a, const Question& b) {
   return a.category == b.category && a.first == b.first && a.second == b.second;
@@ -139,17 +151,17 @@ std::optional<Question> FocusedQuestions::next_question(int mask) {
 }
 
 void FocusedQuestions::judged(const JudgedAnswer& answer) {
+  const Question& question = answer.question;
+  const std::optional<Fact> fact = fact_of(question);
+  const bool slipped = !answer.correct && fact && was_known(facts_.record(*fact));
   facts_.add(session_.today, SESSION_INSTANT, answer);
   misses_.add(session_.today, SESSION_INSTANT, answer);
-  // A fact missed comes back once.
-  const Question& question = answer.question;
+  // A fact known before and missed now comes back once.
   const auto same = [&question](const Question& other) { return same_question(other, question); };
-  if (answer.correct || !fact_of(question) ||
-      std::any_of(came_back_.begin(), came_back_.end(), same)) {
-    return;
+  if (slipped && std::none_of(came_back_.begin(), came_back_.end(), same)) {
+    came_back_.push_back(question);
+    returns_.emplace_back(place_ + RETURN_GAP, question);
   }
-  came_back_.push_back(question);
-  returns_.emplace_back(place_ + RETURN_GAP, question);
 }
 
 std::deque<Question> FocusedQuestions::left_by_earlier_sessions(int mask) const {
@@ -164,7 +176,7 @@ std::deque<Question> FocusedQuestions::left_by_earlier_sessions(int mask) const 
     for (int a = 1; a <= FACT_SIDE; ++a) {
       for (int b = 1; b <= FACT_SIDE; ++b) {
         const FactRecord& record = facts_.record({category, a, b});
-        if (record.tries > 0 && record.streak() == 0 && in_tables(row, a, b, session_.tables)) {
+        if (slipped_on_its_latest_day(record) && in_tables(row, a, b, session_.tables)) {
           left.push_back({record.latest_instant, question_of({category, a, b})});
         }
       }

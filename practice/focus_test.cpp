@@ -239,9 +239,9 @@ FactBook fluent_table(const std::vector<Fact>& but = {}) {
   return book;
 }
 
-TEST(FocusedQuestions, AskAMissOfTheSessionOnceMoreAfterTheGap) {
-  // The places of a session's misses, and where each fact comes back: RETURN_GAP later, the
-  // earlier first when two fall on one place, and not again after a miss on its return.
+TEST(FocusedQuestions, AskASlipOfTheSessionOnceMoreAfterTheGap) {
+  // The places of a session's misses of learnt facts, and where each fact comes back: RETURN_GAP
+  // later, and not again after a miss on its return.
   struct Case {
     std::vector<int> missed;    // the places whose answer is a miss
     std::vector<int> expected;  // the places where a missed fact is asked again, in order
@@ -273,28 +273,47 @@ TEST(FocusedQuestions, AskAMissOfTheSessionOnceMoreAfterTheGap) {
     }
     EXPECT_EQ(returned, c.expected) << c.missed.size() << " misses";
   }
+  // A fact not known before comes back by its weight, not after the gap.
+  FactBook book(3000);
+  LatestMisses misses;
+  Random random;
+  random.seed(5);
+  FocusedQuestions focused(random, book, misses, {.today = TODAY});
+  const Question first = *focused.next_question(MULTIPLY);
+  focused.judged({first, first.answer + 1, false, 1, 1500});
+  for (int place = 1; place < static_cast<int>(FOCUS_GAP); ++place) {
+    EXPECT_NE(question_text(*focused.next_question(MULTIPLY)), question_text(first)) << place;
+  }
 }
 
-TEST(FocusedQuestions, AskFirstTheFactsThatEarlierSessionsLeftMissedTheLatestFirst) {
-  FactBook book =
-      fluent_table({{MULTIPLY, 7, 8}, {MULTIPLY, 6, 7}, {MULTIPLY, 9, 3}, {MULTIPLY, 4, 6},
-                    {MULTIPLY, 2, 8}});
-  const auto tried = [&book](const Fact& fact, int days_ago, int hour, bool right, int ms) {
+TEST(FocusedQuestions, AskFirstTheFactsThatSlippedOnTheirLatestDayTheLatestFirst) {
+  FactBook book = fluent_table({{MULTIPLY, 7, 8}, {MULTIPLY, 6, 7}, {MULTIPLY, 9, 3}, {MULTIPLY, 4, 6},
+                                {MULTIPLY, 2, 8}, {MULTIPLY, 5, 5}, {MULTIPLY, 3, 8}});
+  const auto tried = [&book](const Question& question, int days_ago, int hour, bool right,
+                             int ms) {
     book.add(entry_at(time_text({std::chrono::year_month_day(TODAY - days(days_ago)), hour, 0, 0,
                                  180}),
-                      question_of(fact), right, ms));
+                      question, right, ms));
   };
-  // Missed yesterday at eight, nine and ten; right but slow the day before (no streak); missed
-  // two days ago and right yesterday (learning, with a streak); a missed sum, of a category not
-  // asked.
-  tried({MULTIPLY, 7, 8}, 1, 8, false, 5000);
-  tried({MULTIPLY, 6, 7}, 1, 10, false, 5000);
-  tried({MULTIPLY, 9, 3}, 1, 9, false, 5000);
-  tried({MULTIPLY, 4, 6}, 3, 9, true, 1000);
-  tried({MULTIPLY, 4, 6}, 2, 9, true, 9000);
-  tried({MULTIPLY, 2, 8}, 2, 9, false, 1000);
-  tried({MULTIPLY, 2, 8}, 1, 9, true, 1000);
-  tried({ADD_1_10, 3, 4}, 1, 9, false, 1000);
+  // Right within the time, then missed yesterday at eleven, one and noon; right within the time,
+  // then right but slowly the day before yesterday; missed yesterday and never known; missed on
+  // two days, the latest of all; missed and then right (being learnt); and a sum that slipped, of
+  // a category not asked.
+  for (const Question& slip : {question_of({MULTIPLY, 7, 8}), question_of({MULTIPLY, 6, 7}),
+                               question_of({MULTIPLY, 9, 3}), question_of({ADD_1_10, 3, 4})}) {
+    tried(slip, 3, 9, true, 1000);
+  }
+  tried(question_of({MULTIPLY, 7, 8}), 1, 11, false, 5000);
+  tried(question_of({MULTIPLY, 6, 7}), 1, 13, false, 5000);
+  tried(question_of({MULTIPLY, 9, 3}), 1, 12, false, 5000);
+  tried(question_of({MULTIPLY, 4, 6}), 3, 9, true, 1000);
+  tried(question_of({MULTIPLY, 4, 6}), 2, 9, true, 9000);
+  tried(question_of({MULTIPLY, 2, 8}), 1, 9, false, 1000);
+  tried(question_of({MULTIPLY, 3, 8}), 2, 9, false, 1000);
+  tried(question_of({MULTIPLY, 3, 8}), 1, 14, false, 1000);
+  tried(question_of({MULTIPLY, 5, 5}), 2, 9, false, 1000);
+  tried(question_of({MULTIPLY, 5, 5}), 1, 9, true, 1000);
+  tried(question_of({ADD_1_10, 3, 4}), 1, 9, false, 1000);
   const auto first_questions = [&book](Tables tables, int count) {
     LatestMisses misses;
     Random random;
@@ -309,8 +328,8 @@ TEST(FocusedQuestions, AskFirstTheFactsThatEarlierSessionsLeftMissedTheLatestFir
   // Of the tables being taught alone: 9 * 3 of the table of 3.
   EXPECT_EQ(first_questions(*read_tables("3"), 1), std::vector<std::string>{"9 * 3"});
 
-  // No more of them than EARLY_QUESTIONS: of 18 facts missed a minute apart, the latest of them,
-  // and then the draws.
+  // No more of them than EARLY_QUESTIONS: of 18 learnt facts missed a minute apart, the latest of
+  // them, and then the draws.
   FactBook many = fluent_table();
   std::vector<std::string> latest_first;
   for (int minute = 0; minute < 2 * FACT_SIDE; ++minute) {

@@ -46,13 +46,14 @@ def journal_day(days_ago, clock="09:00:00"):
 
 def two_missed_journal():
     """A journal of the multiplication table in which every fact was answered right within a
-    second yesterday and the day before, and so is learnt, but 7 * 8 and 6 * 9, each missed once
-    yesterday, 7 * 8 the later. A focused drill of products asks these two first, 7 * 8 first."""
+    second yesterday and the day before, and so is learnt, but 7 * 8 and 6 * 9, which slipped:
+    right the day before, missed yesterday, 7 * 8 the later. A focused drill of products asks
+    these two first, 7 * 8 first."""
     lines = [JOURNAL_HEADER]
     for days_ago in (2, 1):
         for a in range(1, 10):
             for b in range(1, 10):
-                if (a, b) not in ((7, 8), (6, 9)):
+                if days_ago == 2 or (a, b) not in ((7, 8), (6, 9)):
                     lines.append(f"{journal_day(days_ago)}\t16\t{a} * {b}\t{a * b}\t{a * b}\t1\t1\n")
     lines.append(f"{journal_day(1, '09:30:00')}\t16\t6 * 9\t54\t45\t0\t4\n")
     lines.append(f"{journal_day(1, '10:00:00')}\t16\t7 * 8\t56\t54\t0\t5\n")
@@ -419,7 +420,9 @@ def check_usage(test, text):
                              [1, 2, 4, 8, 16, 32, 63])
             for needed in ("\n  -h, --help  ", "\n  -V, --version  ", "\n  --retry  ", "\n  --journal[=",
                            "\n  --progress[=", "\n  --csv  ", "\n  --learner=", "\n  --learners  ",
-                           "\n  --csv=learners  ", "journal.tsv", "Ctrl+D", "Ctrl+Z",
+                           "\n  --csv=learners  ", "\n  --categories=", "\n  --tables=",
+                           "--focus --categories=16 --tables=2-5 --learner=", "journal.tsv",
+                           "Ctrl+D", "Ctrl+Z",
                            "Ctrl+C", "man schet", "README.txt"):
                 test.assertIn(needed, half)
     test.assertTrue(text[english_at:].isascii())

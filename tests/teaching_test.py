@@ -12,8 +12,8 @@ import unittest
 from schet_e2e import (CLOSING, MENU, QUESTION, REPORT, TWO_MISSED_WORD, run_pipe,
                        two_missed_journal)
 
-# How many questions after a miss its fact comes back, and how many facts left missed by earlier
-# sessions come first, as a focused drill has them.
+# How many questions after a slip (a miss of a fact known before) its fact comes back, and how many
+# facts that slipped on their latest day come first, as a focused drill has them.
 RETURN_GAP = 10
 EARLY_QUESTIONS = 10
 
@@ -113,23 +113,24 @@ class Tables(Folder):
         self.assertIn("  выучено 54 из 56\n", text)
 
 
-class MissesComeBack(Folder):
-    def test_a_miss_comes_back_after_the_gap_and_first_in_the_next_session(self):
+class SlipsComeBack(Folder):
+    def test_a_slip_comes_back_after_the_gap_and_first_in_the_next_session(self):
         with open(self.journal, "w") as journal:
             journal.write(two_missed_journal())
-        # Every answer wrong: the two facts missed yesterday first, the latest first, and each
-        # miss once more, RETURN_GAP questions later.
-        count = RETURN_GAP + 2
+        # Every answer wrong: the two facts that slipped yesterday first, the latest first; then
+        # learnt facts, each missed, and the first of them once more RETURN_GAP questions later.
+        # 7 * 8 and 6 * 9, not known before today's misses, come back by their weight alone.
+        count = RETURN_GAP + 3
         first = questions_of(self.focused("0\n" * count + "\n", f"--questions={count}"))
         self.assertEqual(first[:2], [(7, "*", 8), (6, "*", 9)])
-        self.assertEqual(first[RETURN_GAP:], first[:2])
-        self.assertNotIn(first[0], first[1:RETURN_GAP])
-        # The next session asks first the facts that this one left missed.
-        missed = set(first)
-        self.assertEqual(len(missed), RETURN_GAP)
+        self.assertEqual(first[2 + RETURN_GAP], first[2])
+        self.assertEqual(len(set(first[2:2 + RETURN_GAP])), RETURN_GAP)
+        self.assertNotIn((7, "*", 8), first[1:])
+        self.assertNotIn((6, "*", 9), first[2:])
+        # The next session asks first the learnt facts that this one missed.
         after = questions_of(self.focused("0\n" * EARLY_QUESTIONS + "\n",
                                           f"--questions={EARLY_QUESTIONS}"))
-        self.assertEqual(set(after), missed)
+        self.assertEqual(set(after), set(first[2:2 + RETURN_GAP]))
 
 
 class ClosingWord(Folder):
