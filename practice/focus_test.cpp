@@ -96,9 +96,8 @@ TEST(FocusedQuestions, DrawFactsByTheirStateAndNeverOneAskedLately) {
 
 TEST(FocusedQuestions, DrawEachFactMoreOftenTheLessItIsKnown) {
   // Two rows of the table in each state, and a last row of fluent facts not yet due.
-  const Made rows[] = {Made::MISSED,     Made::MISSED,     Made::LEARNING, Made::LEARNING,
-                       Made::NEW,        Made::NEW,        Made::FLUENT_DUE, Made::FLUENT_DUE,
-                       Made::FLUENT};
+  const Made rows[] = {Made::MISSED, Made::MISSED,     Made::LEARNING,   Made::LEARNING, Made::NEW,
+                       Made::NEW,    Made::FLUENT_DUE, Made::FLUENT_DUE, Made::FLUENT};
   FactBook book(3000);
   std::map<std::string, Made> made;
   for (int a = 1; a <= FACT_SIDE; ++a) {
@@ -231,8 +230,8 @@ FactBook fluent_table(const std::vector<Fact>& but = {}) {
   FactBook book(3000);
   for (int a = 1; a <= FACT_SIDE; ++a) {
     for (int b = 1; b <= FACT_SIDE; ++b) {
-      const bool left_out = std::any_of(but.begin(), but.end(),
-                                        [&](const Fact& fact) { return fact.a == a && fact.b == b; });
+      const bool left_out = std::any_of(
+          but.begin(), but.end(), [&](const Fact& fact) { return fact.a == a && fact.b == b; });
       if (!left_out) make(book, {MULTIPLY, a, b}, Made::FLUENT);
     }
   }
@@ -287,13 +286,17 @@ TEST(FocusedQuestions, AskASlipOfTheSessionOnceMoreAfterTheGap) {
 }
 
 TEST(FocusedQuestions, AskFirstTheFactsThatSlippedOnTheirLatestDayTheLatestFirst) {
-  FactBook book = fluent_table({{MULTIPLY, 7, 8}, {MULTIPLY, 6, 7}, {MULTIPLY, 9, 3}, {MULTIPLY, 4, 6},
-                                {MULTIPLY, 2, 8}, {MULTIPLY, 5, 5}, {MULTIPLY, 3, 8}});
-  const auto tried = [&book](const Question& question, int days_ago, int hour, bool right,
-                             int ms) {
-    book.add(entry_at(time_text({std::chrono::year_month_day(TODAY - days(days_ago)), hour, 0, 0,
-                                 180}),
-                      question, right, ms));
+  FactBook book = fluent_table({{MULTIPLY, 7, 8},
+                                {MULTIPLY, 6, 7},
+                                {MULTIPLY, 9, 3},
+                                {MULTIPLY, 4, 6},
+                                {MULTIPLY, 2, 8},
+                                {MULTIPLY, 5, 5},
+                                {MULTIPLY, 3, 8}});
+  const auto tried = [&book](const Question& question, int days_ago, int hour, bool right, int ms) {
+    book.add(
+        entry_at(time_text({std::chrono::year_month_day(TODAY - days(days_ago)), hour, 0, 0, 180}),
+                 question, right, ms));
   };
   // Right within the time, then missed yesterday at eleven, one and noon; right within the time,
   // then right but slowly the day before yesterday; missed yesterday and never known; missed on
@@ -320,7 +323,8 @@ TEST(FocusedQuestions, AskFirstTheFactsThatSlippedOnTheirLatestDayTheLatestFirst
     random.seed(9);
     FocusedQuestions focused(random, book, misses, {.today = TODAY, .tables = tables});
     std::vector<std::string> asked;
-    for (int i = 0; i < count; ++i) asked.push_back(question_text(*focused.next_question(MULTIPLY)));
+    for (int i = 0; i < count; ++i)
+      asked.push_back(question_text(*focused.next_question(MULTIPLY)));
     return asked;
   };
   EXPECT_EQ(first_questions(ALL_TABLES, 4),

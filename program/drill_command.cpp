@@ -23,8 +23,8 @@
 namespace {
 
 // The practices a drill is composed of, as the options ask for them: --retry or --focus with its
-// word at the end, and the journal kept with --journal, --learner or --focus. A plain drill has none, makes none of their
-// parts, and asks for no local time, which loads the time zone.
+// word at the end, and the journal kept with --journal, --learner or --focus. A plain drill has
+// none, makes none of their parts, and asks for no local time, which loads the time zone.
 class Practices {
  public:
   // Opens what `options` ask for, drawing from `random`; returns 0, or the exit status of a
@@ -47,8 +47,8 @@ class Practices {
       LatestMisses& misses = misses_.emplace();
       const JournalReading reading = read_journal(file, facts, misses);
       if (reading.error) return failed({Trouble::JOURNAL_FAILED, place.path, reading.error});
-      list_.push_back(&focused_.emplace(random, facts, misses,
-                                        FocusedSession{today(), options.tables}));
+      list_.push_back(
+          &focused_.emplace(random, facts, misses, FocusedSession{today(), options.tables}));
       list_.push_back(&closing_word_.emplace(facts, options.tables));
     }
     return 0;

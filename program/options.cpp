@@ -42,12 +42,12 @@ constexpr std::size_t OPTION_COUNT = 14;
 // chooses a drill's categories, which neither asks; the tables limit one learner's map of facts,
 // not a CSV table nor a class's view.
 constexpr std::pair<Option, Option> CONFLICTS[] = {
-    {Option::RETRY, Option::FOCUS},       {Option::PROGRESS, Option::RETRY},
-    {Option::PROGRESS, Option::FOCUS},    {Option::PROGRESS, Option::QUESTIONS},
-    {Option::LEARNER, Option::JOURNAL},   {Option::LEARNERS, Option::LEARNER},
-    {Option::LEARNERS, Option::RETRY},    {Option::LEARNERS, Option::FOCUS},
-    {Option::LEARNERS, Option::JOURNAL},  {Option::LEARNERS, Option::QUESTIONS},
-    {Option::PROGRESS, Option::SPELLING}, {Option::LEARNERS, Option::SPELLING},
+    {Option::RETRY, Option::FOCUS},         {Option::PROGRESS, Option::RETRY},
+    {Option::PROGRESS, Option::FOCUS},      {Option::PROGRESS, Option::QUESTIONS},
+    {Option::LEARNER, Option::JOURNAL},     {Option::LEARNERS, Option::LEARNER},
+    {Option::LEARNERS, Option::RETRY},      {Option::LEARNERS, Option::FOCUS},
+    {Option::LEARNERS, Option::JOURNAL},    {Option::LEARNERS, Option::QUESTIONS},
+    {Option::PROGRESS, Option::SPELLING},   {Option::LEARNERS, Option::SPELLING},
     {Option::PROGRESS, Option::CATEGORIES}, {Option::LEARNERS, Option::CATEGORIES},
     {Option::CSV, Option::TABLES},          {Option::LEARNERS, Option::TABLES},
 };
@@ -67,9 +67,8 @@ constexpr Needs NEEDS[] = {
 
 // The name of each option, in the order of Option, as the refusals name it.
 constexpr std::string_view OPTION_NAMES[] = {
-    "--help",   "--version",  "--retry", "--focus",   "--journal",  "--questions",
-    "--fluent", "--progress", "--csv",   "--learner", "--learners", "--spelling",
-    "--categories", "--tables",
+    "--help",     "--version", "--retry",   "--focus",    "--journal",  "--questions",  "--fluent",
+    "--progress", "--csv",     "--learner", "--learners", "--spelling", "--categories", "--tables",
 };
 static_assert(std::size(OPTION_NAMES) == OPTION_COUNT, "a name for each option");
 

@@ -2,8 +2,8 @@
 //
 // The drill itself takes no arguments. Options added on purpose: --help and --version, for a user
 // who asks the program what it is; --retry, --journal, --focus, --questions, --fluent,
-// --spelling, --categories and --tables, which shape a drill (--tables the map of --progress too); --learner, which names whose journal a drill keeps or --progress
-// shows; and
+// --spelling, --categories and --tables, which shape a drill (--tables the map of --progress too);
+// --learner, which names whose journal a drill keeps or --progress shows; and
 // --progress, with --csv, --fluent and --learners, which shows a journal, or a class's, instead of
 // starting a drill; -h and -V are --help and --version, and --progress --journal=FILE is
 // --progress=FILE, as users type them. Anything else, an option given twice, a number out of its

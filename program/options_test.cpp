@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "drill/tables.h"
-
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "drill/tables.h"
 
 namespace {
 

@@ -44,7 +44,7 @@ const std::vector<JournalEntry> YESTERDAY = {
 
 TEST(ClosingWord, TellsTheMissesOnceEachTheFactsLearntAndEachCategorysLearntFacts) {
   const std::vector<JudgedAnswer> session = {
-      answered(SEVEN_EIGHT, false), answered(TWO_THREE, true),  answered(TWO_DIGIT, false),
+      answered(SEVEN_EIGHT, false), answered(TWO_THREE, true), answered(TWO_DIGIT, false),
       answered(SEVEN_EIGHT, false), answered(SIX_NINE, false), answered({ADD_1_10, 3, 4, 7}, true),
   };
   EXPECT_EQ(word_after(YESTERDAY, session),
@@ -66,19 +66,21 @@ TEST(ClosingWord, TellsTheMissesOnceEachTheFactsLearntAndEachCategorysLearntFact
 TEST(ClosingWord, GoesOnOverLinesOfTwoBlanksIndentWithinEightyColumns) {
   std::vector<JudgedAnswer> session;
   for (int b = 1; b <= FACT_SIDE; ++b) session.push_back(answered({MULTIPLY, 7, b, 7 * b}, false));
-  EXPECT_EQ(word_after({}, session),
-            console_text("Ошибки сегодня: 7 * 1 = 7, 7 * 2 = 14, 7 * 3 = 21, 7 * 4 = 28, 7 * 5 = 35,\n"
-                         "  7 * 6 = 42, 7 * 7 = 49, 7 * 8 = 56, 7 * 9 = 63\n"
-                         "Умножение: выучено 0 из 81\n"
-                         "\n"));
+  EXPECT_EQ(
+      word_after({}, session),
+      console_text("Ошибки сегодня: 7 * 1 = 7, 7 * 2 = 14, 7 * 3 = 21, 7 * 4 = 28, 7 * 5 = 35,\n"
+                   "  7 * 6 = 42, 7 * 7 = 49, 7 * 8 = 56, 7 * 9 = 63\n"
+                   "Умножение: выучено 0 из 81\n"
+                   "\n"));
 }
 
 TEST(ClosingWord, ShowsMissesInTheColourOfAWrongAnswerAndLearntFactsInThatOfARightOne) {
   const std::string red = colour_in_stream(Colour::WRONG);
   const std::string green = colour_in_stream(Colour::RIGHT);
   const std::string grey = colour_in_stream(Colour::DIM);
-  EXPECT_EQ(word_after(YESTERDAY, {answered(SEVEN_EIGHT, false), answered(SIX_NINE, false),
-                                   answered(TWO_THREE, true)},
+  EXPECT_EQ(word_after(YESTERDAY,
+                       {answered(SEVEN_EIGHT, false), answered(SIX_NINE, false),
+                        answered(TWO_THREE, true)},
                        ALL_TABLES, STREAM_COLOURS),
             console_text(grey + "Ошибки сегодня: " + red + "7 * 8 = 56" + grey + ", " + red +
                          "6 * 9 = 54" + grey + "\nВыучены сегодня: " + green + "2 * 3 = 6" + grey +

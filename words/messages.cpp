@@ -94,15 +94,17 @@ Wording trouble_wording(Trouble trouble) {
       return {"invalid argument '%s' for %o: it is %o=correct",
               "неверный аргумент «%s» для %o: можно %o=correct"};
     case Trouble::CATEGORIES_REFUSED:
-      return {"invalid argument '%s' for %o: a code of the categories from %l to %m is needed, "
-              "or codes joined by +, as the menu takes them (4+8)",
-              "неверный аргумент «%s» для %o: нужен код разделов от %l до %m или коды через +, "
-              "как в меню (4+8)"};
+      return {
+          "invalid argument '%s' for %o: a code of the categories from %l to %m is needed, "
+          "or codes joined by +, as the menu takes them (4+8)",
+          "неверный аргумент «%s» для %o: нужен код разделов от %l до %m или коды через +, "
+          "как в меню (4+8)"};
     case Trouble::TABLES_REFUSED:
-      return {"invalid argument '%s' for %o: tables from %l to %m are needed, one (7), from one "
-              "to another (2-5), or several joined by commas (2-5,9)",
-              "неверный аргумент «%s» для %o: нужны таблицы от %l до %m: одна (7), с какой по "
-              "какую (2-5) или несколько через запятую (2-5,9)"};
+      return {
+          "invalid argument '%s' for %o: tables from %l to %m are needed, one (7), from one "
+          "to another (2-5), or several joined by commas (2-5,9)",
+          "неверный аргумент «%s» для %o: нужны таблицы от %l до %m: одна (7), с какой по "
+          "какую (2-5) или несколько через запятую (2-5,9)"};
     case Trouble::NAME_MISSING:
       return {"no name after the = of '%s': give %o=FILE, or %o alone",
               "в «%s» нет имени после =: укажите %o=ФАЙЛ или просто %o"};

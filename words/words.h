@@ -432,9 +432,11 @@ inline constexpr std::u16string_view COMMAND_LINE_TEXTS[] = {
     // Russian, then English, with an empty line between where both are shown. No character
     // outside code page 866 and KOI8-R, so that every console shows all of it.
     u"Использование: schet [--retry | --focus] [--journal[=ФАЙЛ] | --learner=ИМЯ]\n"
-    u"                     [--questions=N] [--fluent=СЕКУНДЫ] [--spelling=correct]\n"
+    u"                     [--categories=КОДЫ] [--tables=СПИСОК] [--questions=N]\n"
+    u"                     [--fluent=СЕКУНДЫ] [--spelling=correct]\n"
     u"       schet --progress[=ФАЙЛ | =ПАПКА] [--learner=ИМЯ | --learners]\n"
     u"                     [--csv | --csv=facts | --csv=learners] [--fluent=СЕКУНДЫ]\n"
+    u"                     [--tables=СПИСОК]\n"
     u"       schet --help | --version\n"
     u"\n"
     u"Тренажёр устного счёта. Введите сумму кодов разделов или коды через +\n"
@@ -455,6 +457,10 @@ inline constexpr std::u16string_view COMMAND_LINE_TEXTS[] = {
     u"  --journal[=ФАЙЛ]  записывать каждый ответ в журнал\n"
     u"  --learner=ИМЯ     журнал этого ученика (буквы, цифры, пробелы, - и _,\n"
     u"                    до 64 знаков): для занятия, --focus и --progress\n"
+    u"  --categories=КОДЫ начать сразу с этих разделов, без меню: код или коды\n"
+    u"                    через +, как в меню (16, 4+8)\n"
+    u"  --tables=СПИСОК   спрашивать умножение и деление только из этих таблиц:\n"
+    u"                    7, 2-5 или 2-5,9; с --progress: карта только их\n"
     u"  --questions=N     закончить после N ответов (от 1 до 65535)\n"
     u"  --fluent=СЕКУНДЫ  с --focus или --progress: пример выучен, когда на него\n"
     u"                    верно отвечают не дольше этого (от 1 до 60, обычно 3)\n"
@@ -472,12 +478,16 @@ inline constexpr std::u16string_view COMMAND_LINE_TEXTS[] = {
     u"  -V, --version     показать версию\n"
     u"Журнал по умолчанию: $XDG_STATE_HOME/schet/journal.tsv или\n"
     u"~/.local/state/schet/journal.tsv (в Windows %LOCALAPPDATA%\\schet\\journal.tsv);\n"
-    u"журналы учеников: ИМЯ.tsv в папке learners рядом с ним.\n",
+    u"журналы учеников: ИМЯ.tsv в папке learners рядом с ним.\n"
+    u"Например, Маша учит таблицы умножения на 2, 3, 4 и 5 каждый день:\n"
+    u"  schet --focus --categories=16 --tables=2-5 --learner=Маша\n",
     u"\n",
     u"Usage: schet [--retry | --focus] [--journal[=FILE] | --learner=NAME]\n"
-    u"             [--questions=N] [--fluent=SECONDS] [--spelling=correct]\n"
+    u"             [--categories=CODES] [--tables=LIST] [--questions=N]\n"
+    u"             [--fluent=SECONDS] [--spelling=correct]\n"
     u"       schet --progress[=FILE | =FOLDER] [--learner=NAME | --learners]\n"
     u"             [--csv | --csv=facts | --csv=learners] [--fluent=SECONDS]\n"
+    u"             [--tables=LIST]\n"
     u"       schet --help | --version\n"
     u"\n"
     u"A drill in mental arithmetic; every word it shows is Russian. Type the sum of\n"
@@ -499,6 +509,11 @@ inline constexpr std::u16string_view COMMAND_LINE_TEXTS[] = {
     u"  --journal[=FILE]  keep every answer in a journal\n"
     u"  --learner=NAME    the journal of this learner (letters, digits, spaces, - and\n"
     u"                    _, up to 64): for a drill, --focus and --progress\n"
+    u"  --categories=CODES\n"
+    u"                    start at once with these categories, without the menu:\n"
+    u"                    a code, or codes joined by + as in the menu (16, 4+8)\n"
+    u"  --tables=LIST     ask only the products and quotients of these tables: 7,\n"
+    u"                    2-5 or 2-5,9; with --progress, the map of these alone\n"
     u"  --questions=N     end after N answers (1 to 65535)\n"
     u"  --fluent=SECONDS  with --focus or --progress: a fact is learnt when answered\n"
     u"                    right within this (1 to 60, 3 unless set)\n"
@@ -516,7 +531,9 @@ inline constexpr std::u16string_view COMMAND_LINE_TEXTS[] = {
     u"  -V, --version     show the version\n"
     u"The journal is kept at $XDG_STATE_HOME/schet/journal.tsv or\n"
     u"~/.local/state/schet/journal.tsv (on Windows %LOCALAPPDATA%\\schet\\journal.tsv);\n"
-    u"a learner's is NAME.tsv in the folder learners beside it.\n",
+    u"a learner's is NAME.tsv in the folder learners beside it.\n"
+    u"For a child who learns the tables of 2, 3, 4 and 5, every day, say:\n"
+    u"  schet --focus --categories=16 --tables=2-5 --learner=Masha\n",
     // SCHET_VERSION is the project's version, as CMake has it.
     u"schet " SCHET_VERSION u"\n",
 };
