@@ -121,6 +121,11 @@ struct Question {
   std::int32_t answer;
 };
 
+// Returns true when `a` and `b` show the same question.
+constexpr bool same_question(const Question& a, const Question& b) {
+  return a.category == b.category && a.first == b.first && a.second == b.second;
+}
+
 // Returns a category of `mask` (1..ALL_CATEGORIES), as make_question chooses it, taking its draws
 // from `random`.
 const CategoryRow& choose_category(int mask, RandomSource& random);

@@ -44,11 +44,6 @@ bool slipped_on_its_latest_day(const FactRecord& record) {
          record.days[record.days_kept - 2].good;
 }
 
-// Returns true when `a` and `b` show the same question.
-bool same_question(const Question& a, const Question& b) {
-  return a.category == b.category && a.first == b.first && a.second == b.second;
-}
-
 // A date that no miss has: the question's latest try, if any, was right.
 constexpr std::int32_t NO_MISS = INT32_MIN;
 

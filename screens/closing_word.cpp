@@ -13,11 +13,6 @@ namespace {
 // A list's line is broken before it would pass this column.
 constexpr std::size_t LINE_WIDTH = 79;
 
-// Returns true when `a` and `b` show the same question.
-bool same_question(const Question& a, const Question& b) {
-  return a.category == b.category && a.first == b.first && a.second == b.second;
-}
-
 // Returns true when `fact` is learnt, as `facts` know it.
 bool learnt(const FactBook& facts, const Fact& fact) {
   return facts.record(fact).state() == FactState::FLUENT;
