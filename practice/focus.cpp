@@ -37,13 +37,6 @@ bool was_known(const FactRecord& record) {
   return record.state() == FactState::LEARNING || record.state() == FactState::FLUENT;
 }
 
-// Returns true when a fact of `record` slipped on its latest day with tries, after a good day:
-// missed, or right but slowly, on the day it was last asked, and not the day before.
-bool slipped_on_its_latest_day(const FactRecord& record) {
-  return record.days_kept >= 2 && !record.days[record.days_kept - 1].good &&
-         record.days[record.days_kept - 2].good;
-}
-
 // A date that no miss has: the question's latest try, if any, was right.
 constexpr std::int32_t NO_MISS = INT32_MIN;
 
@@ -121,14 +114,10 @@ std::vector<Question> LatestMisses::recent(Category category, std::chrono::sys_d
 
 std::optional<Question> FocusedQuestions::next_question(int mask) {
   ++place_;
-  if (place_ == 0) early_ = left_by_earlier_sessions(mask);
   Question question{};
   if (!returns_.empty() && returns_.front().first <= place_) {
     question = returns_.front().second;
     returns_.pop_front();
-  } else if (!early_.empty()) {
-    question = early_.front();
-    early_.pop_front();
   } else {
     const CategoryRow& category = choose_category(mask, random_);
     switch (category.tracking) {
@@ -157,33 +146,6 @@ void FocusedQuestions::judged(const JudgedAnswer& answer) {
     came_back_.push_back(question);
     returns_.emplace_back(place_ + RETURN_GAP, question);
   }
-}
-
-std::deque<Question> FocusedQuestions::left_by_earlier_sessions(int mask) const {
-  struct Left {
-    std::int64_t instant;
-    Question question;
-  };
-  std::vector<Left> left;
-  for (const Category category : TRACKED_BY_FACT) {
-    if ((mask & category) == 0) continue;
-    const CategoryRow row = *category_of(category);
-    for (int a = 1; a <= FACT_SIDE; ++a) {
-      for (int b = 1; b <= FACT_SIDE; ++b) {
-        const FactRecord& record = facts_.record({category, a, b});
-        if (slipped_on_its_latest_day(record) && in_tables(row, a, b, session_.tables)) {
-          left.push_back({record.latest_instant, question_of({category, a, b})});
-        }
-      }
-    }
-  }
-  const auto latest_first = [](const Left& x, const Left& y) { return x.instant > y.instant; };
-  std::stable_sort(left.begin(), left.end(), latest_first);
-  std::deque<Question> early;
-  for (std::size_t i = 0; i < left.size() && i < EARLY_QUESTIONS; ++i) {
-    early.push_back(left[i].question);
-  }
-  return early;
 }
 
 bool FocusedQuestions::asked_lately(const Question& question) const {

@@ -12,17 +12,17 @@
 //
 // Slips come back, spaced. A fact being learnt or learnt, missed in the session, is asked once
 // more RETURN_GAP questions later, if the session lasts that long, and is then drawn by its
-// weight again. The first questions of a session ask the facts that slipped on the day they were
-// last asked (missed, or right but slowly, after a good day), the latest first, EARLY_QUESTIONS
-// of them at most, before anything is drawn. A fact not yet known comes back by its weight alone.
+// weight again. A fact not yet known comes back by its weight alone.
 //
 // The weights, the gap and the first questions are those that did best in a simulation of
 // learners with two published models of memory (bench/learner_simulation.py): spaced over a
 // session, misses and facts being learnt come back often, and everything else is still asked now
 // and then. Asking a miss again four questions later, as --retry does, did worse there: repeats
 // so close together add little to memory, and take the place of another fact. So did bringing
-// back every miss, known before or not, ten questions later or first thing the next day, for a
-// learner who misses most answers: half a session of repeats leaves the other facts unasked.
+// back every miss, known before or not, ten questions later, for a learner who misses most
+// answers: half a session of repeats leaves the other facts unasked. And so did asking first, in
+// the next session, the facts missed in the last, or even only those that slipped: the hard facts
+// of a learner who knows the easy ones did less well than by their weights.
 #pragma once
 
 #include <chrono>
@@ -44,8 +44,6 @@
 constexpr std::size_t FOCUS_GAP = 20;
 // How many questions after a slip in the session its fact is asked again.
 constexpr std::int64_t RETURN_GAP = 10;
-// How many of a session's first questions may ask the facts that slipped on their latest day.
-constexpr std::size_t EARLY_QUESTIONS = 10;
 // How many days back a question missed at its latest try comes back for: a miss that many days
 // before today still does.
 constexpr int MISSES_KEPT_DAYS = 30;
@@ -105,9 +103,6 @@ class FocusedQuestions final : public Practice {
  private:
   // Returns true when `question` was one of the latest FOCUS_GAP questions.
   bool asked_lately(const Question& question) const;
-  // Returns the facts of `mask` that slipped on their latest day with tries, the latest first,
-  // EARLY_QUESTIONS at most.
-  std::deque<Question> left_by_earlier_sessions(int mask) const;
   // Returns a question of `category`, tracked fact by fact, drawn by the weights of its facts.
   Question draw_fact(Category category);
   // Returns a question of `category`, tracked by its misses.
@@ -121,7 +116,6 @@ class FocusedQuestions final : public Practice {
   FocusedSession session_;
   std::deque<Question> latest_;  // the latest FOCUS_GAP questions, the newest last
   std::int64_t place_ = -1;      // the place of the question asked last: 0, 1, 2, ...
-  std::deque<Question> early_;   // the facts to ask first
   // The facts missed in the session that come back, each at its place, the earliest first.
   std::deque<std::pair<std::int64_t, Question>> returns_;
   std::vector<Question> came_back_;  // the facts that have come back in the session

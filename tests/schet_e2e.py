@@ -44,27 +44,22 @@ def journal_day(days_ago, clock="09:00:00"):
     return f"{day.isoformat()}T{clock}+00:00"
 
 
-def two_missed_journal():
+def learnt_table_journal():
     """A journal of the multiplication table in which every fact was answered right within a
-    second yesterday and the day before, and so is learnt, but 7 * 8 and 6 * 9, which slipped:
-    right the day before, missed yesterday, 7 * 8 the later. A focused drill of products asks
-    these two first, 7 * 8 first."""
-    lines = [JOURNAL_HEADER]
-    for days_ago in (2, 1):
-        for a in range(1, 10):
-            for b in range(1, 10):
-                if days_ago == 2 or (a, b) not in ((7, 8), (6, 9)):
-                    lines.append(f"{journal_day(days_ago)}\t16\t{a} * {b}\t{a * b}\t{a * b}\t1\t1\n")
-    lines.append(f"{journal_day(1, '09:30:00')}\t16\t6 * 9\t54\t45\t0\t4\n")
-    lines.append(f"{journal_day(1, '10:00:00')}\t16\t7 * 8\t56\t54\t0\t5\n")
-    return "".join(lines)
+    second yesterday and the day before, and so is learnt: a fact that a focused drill asks is
+    one of them, and a miss of it a slip."""
+    return JOURNAL_HEADER + "".join(
+        f"{journal_day(days_ago)}\t16\t{a} * {b}\t{a * b}\t{a * b}\t1\t1\n"
+        for days_ago in (2, 1) for a in range(1, 10) for b in range(1, 10))
 
 
-# The word at the end of a focused drill of two products over two_missed_journal(), 7 * 8
-# answered right and 6 * 9 wrongly: after the last report, before the closing line.
-TWO_MISSED_WORD = ("Ошибки сегодня: 6 * 9 = 54\n"
-                   "Умножение: выучено 79 из 81\n"
-                   "\n")
+def closing_word(missed, learnt, of):
+    """The word at the end of a focused drill of products in which the products `missed`, each
+    (a, b), were missed, `learnt` of `of` facts of the multiplication table are learnt, and no
+    fact became learnt: after the last report, before the closing line."""
+    return ("Ошибки сегодня: " + ", ".join(f"{a} * {b} = {a * b}" for a, b in missed) + "\n"
+            f"Умножение: выучено {learnt} из {of}\n"
+            "\n")
 
 
 # A small journal: 7 * 8 missed twice and answered once, 3 + 4 right twice within 3 seconds on two

@@ -9,13 +9,12 @@ import shutil
 import tempfile
 import unittest
 
-from schet_e2e import (CLOSING, MENU, QUESTION, REPORT, TWO_MISSED_WORD, run_pipe,
-                       two_missed_journal)
+from schet_e2e import (CLOSING, MENU, QUESTION, REPORT, closing_word, learnt_table_journal,
+                       run_pipe)
 
-# How many questions after a slip (a miss of a fact known before) its fact comes back, and how many
-# facts that slipped on their latest day come first, as a focused drill has them.
+# How many questions after a slip (a miss of a fact known before) its fact comes back, as a
+# focused drill has it.
 RETURN_GAP = 10
-EARLY_QUESTIONS = 10
 
 # Products and quotients, the categories that the tables limit.
 TIMES_TABLE = {"*", "/"}
@@ -103,55 +102,54 @@ class Tables(Folder):
 
     def test_the_map_of_progress_shows_the_tables_facts_alone(self):
         with open(self.journal, "w") as journal:
-            journal.write(two_missed_journal())
+            journal.write(learnt_table_journal())
         run = run_pipe("", command=[os.environ["SCHET"], f"--progress={self.journal}",
                                     "--tables=6-9"], TZ="UTC")
         self.assertEqual((run.status, run.err), (0, b""))
         text = run.out.decode()
         self.assertIn("  пустая клетка: пример не из таблиц 6-9\n", text)
         self.assertIn("  1            █ █ █ █\n", text)
-        self.assertIn("  выучено 54 из 56\n", text)
+        self.assertIn("  выучено 56 из 56\n", text)
 
 
 class SlipsComeBack(Folder):
-    def test_a_slip_comes_back_after_the_gap_and_first_in_the_next_session(self):
+    def test_a_slip_comes_back_once_after_the_gap_and_a_miss_of_a_new_fact_by_its_weight(self):
+        # Every answer wrong. Every fact learnt: each miss is a slip, and comes back once,
+        # RETURN_GAP questions later.
         with open(self.journal, "w") as journal:
-            journal.write(two_missed_journal())
-        # Every answer wrong: the two facts that slipped yesterday first, the latest first; then
-        # learnt facts, each missed, and the first of them once more RETURN_GAP questions later.
-        # 7 * 8 and 6 * 9, not known before today's misses, come back by their weight alone.
-        count = RETURN_GAP + 3
-        first = questions_of(self.focused("0\n" * count + "\n", f"--questions={count}"))
-        self.assertEqual(first[:2], [(7, "*", 8), (6, "*", 9)])
-        self.assertEqual(first[2 + RETURN_GAP], first[2])
-        self.assertEqual(len(set(first[2:2 + RETURN_GAP])), RETURN_GAP)
-        self.assertNotIn((7, "*", 8), first[1:])
-        self.assertNotIn((6, "*", 9), first[2:])
-        # The next session asks first the learnt facts that this one missed.
-        after = questions_of(self.focused("0\n" * EARLY_QUESTIONS + "\n",
-                                          f"--questions={EARLY_QUESTIONS}"))
-        self.assertEqual(set(after), set(first[2:2 + RETURN_GAP]))
+            journal.write(learnt_table_journal())
+        count = 2 * RETURN_GAP + 2
+        asked = questions_of(self.focused("0\n" * count + "\n", f"--questions={count}"))
+        self.assertEqual(len(set(asked[:RETURN_GAP])), RETURN_GAP)
+        self.assertEqual(asked[RETURN_GAP:2 * RETURN_GAP], asked[:RETURN_GAP])
+        self.assertTrue(set(asked[2 * RETURN_GAP:]).isdisjoint(asked[:RETURN_GAP]))
+        # No journal: every fact new, and a miss comes back by its weight, never within the
+        # last 20 questions.
+        os.remove(self.journal)
+        asked = questions_of(self.focused("0\n" * count + "\n", f"--questions={count}"))
+        self.assertEqual(len(set(asked[:20])), 20)
 
 
 class ClosingWord(Folder):
     def test_a_focused_drill_ends_with_its_word_in_every_character_set(self):
+        # Two products answered wrongly, of a table all learnt, or of the tables 6 to 9.
         for locale, codec in (("ru_RU.UTF-8", "utf-8"), ("ru_RU.KOI8-R", "koi8-r"),
                               ("ru_RU.CP1251", "cp1251")):
-            for tables, word in (([], TWO_MISSED_WORD),
-                                 (["--tables=6-9"], TWO_MISSED_WORD.replace("79 из 81",
-                                                                            "54 из 56"))):
+            for tables, of in (([], 81), (["--tables=6-9"], 56)):
                 with self.subTest(locale=locale, tables=tables):
                     with open(self.journal, "w") as journal:
-                        journal.write(two_missed_journal())
-                    run = run_pipe("56\n0\n\n", command=[os.environ["SCHET"], "--focus",
+                        journal.write(learnt_table_journal())
+                    run = run_pipe("0\n0\n\n", command=[os.environ["SCHET"], "--focus",
                                                          f"--journal={self.journal}",
                                                          "--categories=16", "--questions=2",
                                                          *tables], TZ="UTC", LANG=locale)
                     self.assertEqual((run.status, run.err), (0, b""))
                     text = run.out.decode(codec)
-                    self.assertEqual(questions_of(text), [(7, "*", 8), (6, "*", 9)])
+                    missed = [(a, b) for a, _, b in questions_of(text)]
+                    self.assertEqual(len(set(missed)), 2)
                     report = list(REPORT.finditer(text))[-1]
-                    self.assertEqual(text[report.end():], word + CLOSING)
+                    self.assertEqual(text[report.end():],
+                                     closing_word(missed, of - 2, of) + CLOSING)
 
     def test_a_plain_drill_and_retry_end_as_they_always_have(self):
         for arguments in ([], ["--retry"], [f"--journal={self.journal}"]):

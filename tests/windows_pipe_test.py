@@ -14,8 +14,8 @@ import unittest
 from journal_test import entries_of
 from schet_e2e import (CLOSING, HELP_HINT, HELP_HINT_RUSSIAN, MENU, MENU_ERROR, QUESTION, REFUSALS,
                        REPORT, SMALL_CLASS, SMALL_CLASS_VIEW, SMALL_JOURNAL, SMALL_PROGRESS,
-                       SMALL_PROGRESS_ENGLISH, TWO_MISSED_WORD, USAGE_LINES, VERSION,
-                       WINE_COMMAND, WINE_ENV, two_missed_journal,
+                       SMALL_PROGRESS_ENGLISH, USAGE_LINES, VERSION, WINE_COMMAND, WINE_ENV,
+                       closing_word, learnt_table_journal,
                        assert_every_line_judged, check_end_of_input_cases,
                        check_ended_by_end_of_input, check_full_run, environment,
                        follow_drill, full_run_input, oem, run_pipe, run_wine_pipe, write_class)
@@ -278,18 +278,19 @@ class Journal(unittest.TestCase):
 
 
 class Focus(unittest.TestCase):
-    def test_categories_given_a_miss_asked_first_and_the_word_at_the_end_in_code_page_866(self):
+    def test_categories_given_and_the_word_at_the_end_in_code_page_866(self):
         folder = temporary_folder(self)
         path = os.path.join(folder, "Маша.tsv")
         with open(path, "w", encoding="utf-8") as journal:
-            journal.write(two_missed_journal())
-        out, err, status = run_wine_pipe("56\r\n0\r\n\r\n", TZ="UTC", arguments=[
+            journal.write(learnt_table_journal())
+        out, err, status = run_wine_pipe("0\r\n0\r\n\r\n", TZ="UTC", arguments=[
             "--focus", f"--journal={windows_path(path)}", "--categories=16", "--questions=2"])
         self.assertEqual((status, err), (0, b""))
         text = plain_text(self, out)
-        self.assertTrue(text.startswith("7 * 8 = "), text)
+        asked = [(int(q.group(2)), int(q.group(4))) for q in QUESTION.finditer(text)][:2]
+        self.assertRegex(text, r"\A\d \* \d = ")
         report = list(REPORT.finditer(text))[-1]
-        self.assertEqual(text[report.end():], TWO_MISSED_WORD + CLOSING)
+        self.assertEqual(text[report.end():], closing_word(asked, 79, 81) + CLOSING)
 
 
 class Progress(unittest.TestCase):
