@@ -4,6 +4,7 @@
 #include <string>
 
 #include "drill/drill.h"
+#include "drill/tables.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/language.h"
@@ -80,6 +81,13 @@ int show_progress(const Options& options) {
     return show_class(options, folder);
   }
   if (!options.progress_file.empty() && is_folder(options.progress_file)) {
+    // The tables limit one learner's map, not a class's view.
+    if (options.tables != ALL_TABLES) {
+      const std::string tables = "--tables=" + tables_text(options.tables);
+      const std::string folder = "--progress=" + options.progress_file;
+      say(stderr, {.trouble = Trouble::OPTIONS_CONFLICT, .subject = tables, .other = folder});
+      return STATUS_USAGE;
+    }
     return show_class(options, options.progress_file);
   }
   // A table by learner is a class's: one journal is no class.

@@ -9,8 +9,8 @@ import shutil
 import tempfile
 import unittest
 
-from schet_e2e import (CLOSING, MENU, QUESTION, REPORT, closing_word, learnt_table_journal,
-                       run_pipe)
+from schet_e2e import (CLOSING, HELP_HINT, MENU, QUESTION, REPORT, closing_word,
+                       learnt_table_journal, run_pipe)
 
 # How many questions after a slip (a miss of a fact known before) its fact comes back, as a
 # focused drill has it.
@@ -110,6 +110,12 @@ class Tables(Folder):
         self.assertIn("  пустая клетка: пример не из таблиц 6-9\n", text)
         self.assertIn("  1            █ █ █ █\n", text)
         self.assertIn("  выучено 56 из 56\n", text)
+        # A class's view is of every table: a folder with the tables is refused.
+        run = run_pipe("", command=[os.environ["SCHET"], f"--progress={self.folder}",
+                                    "--tables=2-5"])
+        self.assertEqual((run.status, run.out), (2, b""))
+        self.assertEqual(run.err.decode(), f"schet: --progress={self.folder} and --tables=2-5 do "
+                                           f"not go together\n{HELP_HINT}")
 
 
 class SlipsComeBack(Folder):
