@@ -14,15 +14,15 @@
 // more RETURN_GAP questions later, if the session lasts that long, and is then drawn by its
 // weight again. A fact not yet known comes back by its weight alone.
 //
-// The weights, the gap and the first questions are those that did best in a simulation of
-// learners with two published models of memory (bench/learner_simulation.py): spaced over a
-// session, misses and facts being learnt come back often, and everything else is still asked now
-// and then. Asking a miss again four questions later, as --retry does, did worse there: repeats
-// so close together add little to memory, and take the place of another fact. So did bringing
-// back every miss, known before or not, ten questions later, for a learner who misses most
-// answers: half a session of repeats leaves the other facts unasked. And so did asking first, in
-// the next session, the facts missed in the last, or even only those that slipped: the hard facts
-// of a learner who knows the easy ones did less well than by their weights.
+// The weights and the gap are those that did best in a simulation of learners with two published
+// models of memory (bench/learner_simulation.py): spaced over a session, misses and facts being
+// learnt come back often, and everything else is still asked now and then. Asking a miss again four
+// questions later, as --retry does, did worse there: repeats so close together add little to
+// memory, and take the place of another fact. So did bringing back every miss, known before or not,
+// ten questions later, for a learner who misses most answers: half a session of repeats leaves the
+// other facts unasked. And so did asking first, in the next session, the facts missed in the last,
+// or even only those that slipped: the hard facts of a learner who knows the easy ones did less
+// well than by their weights.
 #pragma once
 
 #include <chrono>
