@@ -15,7 +15,7 @@ year 9999). Every command that reads a journal (--progress, --csv, --csv=facts a
 --focus) must take at most 32 MB on each, and at most 2.6 times as long on the longer as on the
 shorter, as time that grows in proportion with the length does (twice, and some room for the
 machine's noise), where time that grew with its square would take four times: the processor's
-time of the best of three runs, which the machine's other work changes less.
+time of the best of five runs, which the machine's other work changes less.
 
 Last, classes: a class of 30 learners of 2,000 answers each, and a school of 1,000 learners who
 share the 4.45 million answers of the journal above, 4,450 each, every learner's journal a file of
@@ -37,6 +37,10 @@ PER_DAY = 1220
 TIME_GOAL = 0.5
 MEMORY_GOAL_KB = 32 * 1024
 LINEAR_GOAL = 2.6
+# The runs of each command on a hostile journal, of which the least processor time counts: on a
+# shared virtual machine one run in two or three of the same command can take half as long again,
+# and with the best of three, a tenth of a second's run missed the goal now and then.
+HOSTILE_RUNS = 5
 SCHOOL_TIME_GOAL = 1.2
 LEARNER_MEMORY_KB = 64
 HEADER = "time\tcategory\tquestion\tanswer\tgiven\tright\tseconds\n"
@@ -146,7 +150,7 @@ def hostile_goals(schet, helper, folder):
             for path in paths:
                 command = ([schet, f"--progress={path}", *options] if options is not None
                            else [schet, "--focus", f"--journal={path}"])
-                runs.append(min(measure(helper, command, cpu=True) for _ in range(3)))
+                runs.append(min(measure(helper, command, cpu=True) for _ in range(HOSTILE_RUNS)))
             ratio = runs[1][0] / max(runs[0][0], 1e-3)
             memory = max(kilobytes for _, kilobytes in runs)
             goal = ratio <= LINEAR_GOAL and memory <= MEMORY_GOAL_KB
