@@ -7,14 +7,6 @@ bool in_tables(const Question& question, Tables tables) {
   return in_tables(*category_of(question.category), a, b, tables);
 }
 
-int facts_in_tables(Tables tables) {
-  int facts = 0;
-  for (int a = 1; a <= FACT_SIDE; ++a) {
-    for (int b = 1; b <= FACT_SIDE; ++b) facts += tables.has(a) || tables.has(b);
-  }
-  return facts;
-}
-
 Question make_question(int mask, Tables tables, RandomSource& random) {
   const CategoryRow& category = choose_category(mask, random);
   // Of the 81 facts, any one table keeps 17: a draw is kept one time in five, at the least.

@@ -41,9 +41,6 @@ constexpr bool in_tables(const CategoryRow& category, int a, int b, Tables table
 // Returns true when `tables` let the drill ask `question`.
 bool in_tables(const Question& question, Tables tables);
 
-// Returns how many facts of a category of the multiplication table `tables` let the drill ask.
-int facts_in_tables(Tables tables);
-
 // Returns a random question of a category of `mask`, one that `tables` let the drill ask, taking
 // its draws from `random`: the category as make_question chooses it, so that every category
 // keeps its share, then its operands, drawn again until they make such a question. With every

@@ -55,13 +55,6 @@ TEST(Tables, ReadsListsOfTablesAndRefusesAnythingElse) {
   EXPECT_EQ(read_tables("1-9"), ALL_TABLES);
 }
 
-TEST(Tables, CountTheFactsOfTheirTables) {
-  EXPECT_EQ(facts_in_tables(ALL_TABLES), 81);
-  EXPECT_EQ(facts_in_tables(*read_tables("7")), 17);
-  EXPECT_EQ(facts_in_tables(*read_tables("2-5")), 81 - 5 * 5);
-  EXPECT_EQ(facts_in_tables(*read_tables("6-9")), 81 - 5 * 5);
-}
-
 // Draws `count` questions of `mask` under `tables` from a seeded source.
 std::map<Category, int> draw(int mask, Tables tables, int count,
                              std::map<std::pair<int, int>, int>* facts = nullptr) {

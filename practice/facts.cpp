@@ -118,6 +118,19 @@ std::array<std::size_t, FACT_STATES> FactBook::state_counts(Category category) c
   return counts;
 }
 
+LearntCount FactBook::learnt_count(Category category, Tables tables) const {
+  const CategoryRow row = *category_of(category);
+  LearntCount count{0, 0};
+  for (int a = 1; a <= FACT_SIDE; ++a) {
+    for (int b = 1; b <= FACT_SIDE; ++b) {
+      if (!in_tables(row, a, b, tables)) continue;
+      ++count.of;
+      count.learnt += record({category, a, b}).state() == FactState::FLUENT;
+    }
+  }
+  return count;
+}
+
 std::size_t FactBook::index_of(const Fact& fact) {
   return *place_in(TRACKED_BY_FACT, fact.category) * FACTS_PER_CATEGORY +
          static_cast<std::size_t>((fact.a - 1) * FACT_SIDE + fact.b - 1);

@@ -28,6 +28,7 @@
 
 #include "drill/drill.h"
 #include "drill/question.h"
+#include "drill/tables.h"
 #include "practice/journal.h"
 #include "practice/seconds_counts.h"
 
@@ -109,6 +110,12 @@ struct FactRecord {
 // Returns the days after its latest try that a fact of `streak` is due again.
 int due_interval(int streak);
 
+// How many facts of a category are learnt, of those that the tables let the drill ask.
+struct LearntCount {
+  std::int64_t learnt;
+  std::int64_t of;
+};
+
 // The records of all the facts, counted try by try.
 class FactBook {
  public:
@@ -133,6 +140,10 @@ class FactBook {
   // Returns how many facts of `category`, one tracked fact by fact, are in each state, by
   // FactState: they add up to FACTS_PER_CATEGORY.
   std::array<std::size_t, FACT_STATES> state_counts(Category category) const;
+
+  // Returns how many facts of `category`, one tracked fact by fact, are fluent, of those that
+  // `tables` let the drill ask: "выучено 30 из 56".
+  LearntCount learnt_count(Category category, Tables tables) const;
 
  private:
   // Returns the place of `fact`'s record.

@@ -169,6 +169,31 @@ TEST(FactBook, TakesTriesInTheOrderOfTheirTimesWhereverTheirLinesStand) {
   }
 }
 
+TEST(FactBook, CountsTheLearntFactsOfTheTables) {
+  // 2 * 3 and 7 * 8 learnt, right within the time on two days.
+  FactBook book(3000);
+  for (const char* date : {"2026-12-14", "2026-12-15"}) {
+    for (const Question& question : {Question{MULTIPLY, 2, 3, 6}, Question{MULTIPLY, 7, 8, 56}}) {
+      book.add(entry_at(std::string(date) + "T09:00:00+03:00", question, true, 1000));
+    }
+  }
+  struct Case {
+    const char* tables;
+    std::int64_t learnt;
+    std::int64_t of;
+  };
+  const Case cases[] = {
+      {"1-9", 2, 81}, {"7", 1, 17}, {"2-5", 1, 81 - 5 * 5}, {"6-9", 1, 81 - 5 * 5}, {"4", 0, 17},
+  };
+  for (const Case& c : cases) {
+    const LearntCount count = book.learnt_count(MULTIPLY, *read_tables(c.tables));
+    EXPECT_EQ(count.learnt, c.learnt) << c.tables;
+    EXPECT_EQ(count.of, c.of) << c.tables;
+  }
+  // Sums are of no table: all of their facts count whatever the tables.
+  EXPECT_EQ(book.learnt_count(ADD_1_10, *read_tables("7")).of, 81);
+}
+
 TEST(FactBook, TellsAFactWithNoStreakDueWhateverItsDate) {
   // Missed on a day still to come, as after a clock set forward by years, and learnt slowly then.
   for (const bool right : {false, true}) {

@@ -305,7 +305,7 @@ TEST(FocusedQuestions, DrawOnlyTheFactsOfTheTablesAndNeverTheSameTwiceRunning) {
       last = question_text(question);
       ++asked[last];
     }
-    EXPECT_EQ(asked.size(), 2u * static_cast<std::size_t>(facts_in_tables(tables)));
+    EXPECT_EQ(asked.size(), 2u * static_cast<std::size_t>(book.learnt_count(MULTIPLY, tables).of));
   }
 }
 

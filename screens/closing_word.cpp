@@ -82,19 +82,12 @@ void ClosingWord::print_closing_word(Console& console) {
 
   for (const Category category : TRACKED_BY_FACT) {
     if ((practised_ & category) == 0) continue;
-    const CategoryRow row = *category_of(category);
-    std::int64_t learnt_facts = 0;
-    for (int a = 1; a <= FACT_SIDE; ++a) {
-      for (int b = 1; b <= FACT_SIDE; ++b) {
-        learnt_facts += in_tables(row, a, b, tables_) && learnt(facts_, {category, a, b});
-      }
-    }
-    console.print_text(row.name);
+    const LearntCount count = facts_.learnt_count(category, tables_);
+    console.print_text(category_of(category)->name);
     console.print_text(CLOSING_LEARNT_OF);
-    console.print_number(PROGRESS_NUMBER, learnt_facts);
+    console.print_number(PROGRESS_NUMBER, count.learnt);
     console.print_text(MAP_OF);
-    console.print_number(PROGRESS_NUMBER, has_tables(row) ? facts_in_tables(tables_)
-                                                          : static_cast<int>(FACTS_PER_CATEGORY));
+    console.print_number(PROGRESS_NUMBER, count.of);
     console.print_text(LINE_END);
   }
   console.print_text(LINE_END);

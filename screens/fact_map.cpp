@@ -97,19 +97,11 @@ void print_fact_maps(Console& console, const FactBook& book, Tables tables) {
           },
       .last_line =
           [&book, tables](MapLine& line, Category category) {
-            const CategoryRow row = *category_of(category);
-            std::int64_t fluent = 0;
-            for (int a = 1; a <= FACT_SIDE; ++a) {
-              for (int b = 1; b <= FACT_SIDE; ++b) {
-                fluent += in_tables(row, a, b, tables) &&
-                          book.record({category, a, b}).state() == FactState::FLUENT;
-              }
-            }
+            const LearntCount count = book.learnt_count(category, tables);
             line.word(MAP_LEARNT);
-            line.number(PROGRESS_NUMBER, fluent);
+            line.number(PROGRESS_NUMBER, count.learnt);
             line.word(MAP_OF);
-            line.number(PROGRESS_NUMBER, has_tables(row) ? facts_in_tables(tables)
-                                                         : std::int64_t{FACTS_PER_CATEGORY});
+            line.number(PROGRESS_NUMBER, count.of);
           },
   };
   print_maps(console, shown, cells);
